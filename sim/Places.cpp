@@ -1,0 +1,10 @@
+#include "sim/Places.h"
+
+namespace sim {
+
+Places& ThePlaces() {
+  static Places places{};
+  return places;
+}
+
+}  // namespace sim

@@ -1,0 +1,24 @@
+#pragma once
+#include "host/RuntimeBinding.h"
+
+namespace sim {
+
+// Where the simulated game keeps what the plugin finds at fixed places: ordinary memory when
+// the plugin runs in-process, the runtime's own addresses in the fake game process.
+struct Places {
+  DataHandler** dataHandler;
+  ScriptMachine** scriptMachine;
+  HandlePolicy** globalHandlePolicy;
+  FormHeap* formHeap;
+  void* combatDispatcher;
+  void* magicEffectDispatcher;
+  const TypeDescriptor* formType;
+  const TypeDescriptor* npcType;
+  const TypeDescriptor* raceType;
+  const TypeDescriptor* keywordComponentType;
+};
+
+// Set once, before the game is built: by the in-process substitute or by the fake game process.
+Places& ThePlaces();
+
+}  // namespace sim
