@@ -9,7 +9,7 @@ target_include_directories(velkarn_logic PUBLIC ${CMAKE_SOURCE_DIR})
 # The simulated machine's Windows calls stand in for the system's.
 target_include_directories(velkarn_logic SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/sim/native/include)
 
-file(GLOB SIM_NATIVE_SOURCES CONFIGURE_DEPENDS sim/native/*.cpp)
+file(GLOB SIM_NATIVE_SOURCES CONFIGURE_DEPENDS sim/native/*.cpp sim/substitute/*.cpp)
 add_library(velkarn_sim STATIC ${SIM_SOURCES} ${SIM_NATIVE_SOURCES})
 target_link_libraries(velkarn_sim PUBLIC velkarn_logic)
 

@@ -4,7 +4,6 @@
 #include <windows.h>
 
 extern "C" {
-void Sleep(DWORD) {}
 BOOL CreateDirectoryA(LPCSTR, LPSECURITY_ATTRIBUTES) { return FALSE; }
 HRESULT SHGetFolderPathA(HWND, int, HANDLE, DWORD, LPSTR) { return E_FAIL; }
 FILE* _fsopen(const char*, const char*, int) { return nullptr; }

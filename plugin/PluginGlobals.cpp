@@ -1,0 +1,3 @@
+#include "plugin/PluginGlobals.h"
+
+PluginGlobals gPluginGlobals;

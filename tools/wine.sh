@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs a Windows program under wine with its prefix and home inside the build tree, never the
+# user's own. Usage: tools/wine.sh PROGRAM.exe [ARGS...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+export WINEPREFIX="${VK_WINEPREFIX:-$root/build/wine/prefix}"
+export HOME="${VK_WINEHOME:-$root/build/wine/home}"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY
+mkdir -p "$HOME"
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+  mkdir -p "$WINEPREFIX"
+  # One prefix for many concurrent tests: the first to come creates it.
+  (
+    flock 9
+    [[ -f $WINEPREFIX/system.reg ]] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
+  ) 9>"$WINEPREFIX.lock"
+fi
+exec wine "$@"
