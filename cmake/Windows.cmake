@@ -29,3 +29,4 @@ add_test(NAME wine-inprocess COMMAND ${WINE} velkarn_wine_tests.exe)
 set_tests_properties(wine-inprocess PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 
 include(cmake/FakeGame.cmake OPTIONAL)
+include(cmake/Release.cmake)
