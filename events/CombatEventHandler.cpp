@@ -1,8 +1,9 @@
 #include "events/CombatEventHandler.h"
 
 #include "events/StaticObjects.h"
-#include "gamedata/FormIds.h"
-#include "gamedata/FormTests.h"
+#include "gamedata/ControllerQuest.h"
+#include "gamedata/Marker.h"
+#include "gamedata/RaceKeyword.h"
 #include "host/Services.h"
 #include "plugin/PluginGlobals.h"
 #include "script/NativeArguments2.h"
