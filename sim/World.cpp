@@ -8,7 +8,7 @@
 namespace sim {
 namespace {
 
-// The game's own words for what the builders write.
+// The game's flag values, kept apart from the plugin's so that a wrong value there shows.
 constexpr std::uint32_t kSingleElement = 0x80000000;
 constexpr std::uint16_t kQuestFlagRunning = 0x0001;
 
