@@ -36,15 +36,21 @@ const bool placed = [] {
   return true;
 }();
 
+// The sim's versions return what the game's do; the plugin reads none of those results.
+template <class To, class From>
+To Entry(From* function) {
+  return reinterpret_cast<To>(reinterpret_cast<void (*)()>(function));
+}
+
 }  // namespace
 
 const RuntimeBinding gRuntime = {
     .LookupFormById = sim::LookupFormById,
     .RuntimeDynamicCast = sim::RuntimeDynamicCast,
     .ConstructFixedString = sim::ConstructFixedString,
-    .AddSink = reinterpret_cast<decltype(RuntimeBinding::AddSink)>(sim::AddSink),
-    .RemoveSink = reinterpret_cast<decltype(RuntimeBinding::RemoveSink)>(sim::RemoveSink),
-    .ResizeArgList = reinterpret_cast<decltype(RuntimeBinding::ResizeArgList)>(sim::ResizeArgList),
+    .AddSink = Entry<decltype(RuntimeBinding::AddSink)>(sim::AddSink),
+    .RemoveSink = Entry<decltype(RuntimeBinding::RemoveSink)>(sim::RemoveSink),
+    .ResizeArgList = Entry<decltype(RuntimeBinding::ResizeArgList)>(sim::ResizeArgList),
     .DestroyValue = sim::DestroyValue,
     .AssignValue = sim::AssignValue,
     .BindObject = sim::BindObject,

@@ -1,0 +1,96 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "host/Forms.h"
+#include "host/ModList.h"
+#include "host/Types.h"
+
+struct TypeDescriptor;
+
+namespace sim {
+
+// What the plugin asked the run-time cast, argument by argument.
+struct CastCall {
+  const void* object;
+  std::int32_t zero;
+  const TypeDescriptor* from;
+  const TypeDescriptor* to;
+  std::int32_t zero2;
+};
+
+// The simulated game's forms and its data handler with the mod list, as real records in the
+// runtime's layouts. Built by tests and the fake game through the builders below; the game's
+// entry points (LookupFormById, RuntimeDynamicCast) answer from it and note each call.
+class World {
+ public:
+  // Ids of forms that belong to no file, as the game gives to forms made at run time.
+  static constexpr FormId kFirstRuntimeId = 0xFF000800;
+
+  World() { Reset(); }
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Forgets every record and call seen, and publishes a new data handler with an empty mod
+  // list at the data handler's place, read now.
+  void Reset();
+
+  // Appends to the mod list; the first node is the one stored in the data handler itself.
+  ModEntry* AddModFile(const char* name);
+  void ClearModList();
+  void AddEntrylessNode();
+  // The data handler's place then holds none.
+  void RemoveDataHandler();
+  DataHandler* TheDataHandler() const { return dataHandler_; }
+  // The FormId that a form of the named file gets: its node's position in the top byte.
+  FormId IdIn(const char* fileName, std::uint32_t localId) const;
+
+  TESForm* NewForm(FormId id);
+  TESRace* NewRace();
+  // The race's keyword component, found by the run-time cast; the array is none when empty.
+  BGSKeywordForm* GiveKeywords(TESRace* race, std::vector<TESForm*> keywords);
+  TESNPC* NewNpc(TESRace* race);
+  Actor* NewActor(TESForm* baseForm);
+  void SetAddedForms(Actor* actor, std::vector<TESForm*> forms);
+  // The single-element list: the form kept in the data word itself, flagged in the allocation
+  // word; `count` may claim more elements than the one.
+  void SetSingleAddedForm(Actor* actor, TESForm* form, std::uint32_t count = 1);
+  // A running quest with `aliasCount` aliases.
+  TESQuest* NewQuest(FormId id, std::uint32_t aliasCount);
+  // The lookup yields none for the id from now on; the form itself stays.
+  void Forget(FormId id);
+
+  struct Seen {
+    std::vector<FormId> lookups;
+    std::vector<CastCall> casts;
+  } seen;
+
+  TESForm* LookupFormById(FormId id);
+  void* RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescriptor* from,
+                           const TypeDescriptor* to, std::int32_t zero2);
+
+ private:
+  enum class Kind { Form, Race, Npc, Actor, Quest };
+
+  template <class T>
+  T* Allocate(std::size_t size);
+  template <class T>
+  T* NewRecord(Kind kind, std::size_t size, FormId id);
+  void Publish(DataHandler* dataHandler);
+
+  std::vector<std::unique_ptr<std::uint64_t[]>> blocks_;
+  DataHandler* dataHandler_ = nullptr;
+  std::vector<ModListNode*> nodes_;
+  std::map<FormId, TESForm*> byId_;
+  std::unordered_map<const void*, Kind> kinds_;
+  std::unordered_map<const TESRace*, BGSKeywordForm*> keywordComponents_;
+  FormId nextRuntimeId_ = kFirstRuntimeId;
+};
+
+World& TheWorld();
+
+}  // namespace sim
