@@ -1,7 +1,7 @@
 // The simulated machine's folder and file calls for native builds, on POSIX files underneath.
 #include <fcntl.h>
-#include <shlobj.h>
 #include <share.h>
+#include <shlobj.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <windows.h>
@@ -144,11 +144,13 @@ void FailFolderQuery() { TheMachine().failFolderQuery = true; }
 
 void HoldOpenForWriting(const std::string& path) {
   Machine& machine = TheMachine();
-  machine.openings.push_back({NewOpeningId(), PosixPath(path.c_str()), false, true, _SH_DENYNO,
-                              true});
+  machine.openings.push_back(
+      {NewOpeningId(), PosixPath(path.c_str()), false, true, _SH_DENYNO, true});
 }
 
-void ReleaseHeld() { std::erase_if(TheMachine().openings, [](const Opening& o) { return o.held; }); }
+void ReleaseHeld() {
+  std::erase_if(TheMachine().openings, [](const Opening& o) { return o.held; });
+}
 
 const std::vector<FolderQuery>& FolderQueries() { return TheMachine().folderQueries; }
 const std::vector<std::string>& DirectoriesCreated() { return TheMachine().directoriesCreated; }

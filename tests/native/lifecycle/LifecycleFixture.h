@@ -40,11 +40,14 @@ class LifecycleTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
   }
 
-  // Points the documents folder at a new folder below the temporary one, named so that the
-  // folder's path is `length` characters long.
-  void UseDocumentsOfLength(std::size_t length) {
-    documents_ = root_ + "/" + std::string(length - root_.size() - 1, 'd');
+  // Points the documents folder at a folder below the temporary one, not made yet.
+  void UseDocumentsBelowRoot(const std::string& relative) {
+    documents_ = root_ + "/" + relative;
     sim::files::SetDocumentsFolder(documents_);
+  }
+  // The same, with a folder path of `length` characters.
+  void UseDocumentsOfLength(std::size_t length) {
+    UseDocumentsBelowRoot(std::string(length - root_.size() - 1, 'd'));
   }
 
   std::string LogFolder() const { return documents_ + "/My Games/Skyrim/SKSE/"; }
@@ -59,9 +62,7 @@ class LifecycleTest : public ::testing::Test {
     std::ofstream(LogFolder() + name, std::ios::binary) << bytes;
   }
 
-  bool Exists(const std::string& name) const {
-    return std::filesystem::exists(LogFolder() + name);
-  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(LogFolder() + name); }
 
   std::string ReadFile(const std::string& name) const {
     std::ifstream in(LogFolder() + name, std::ios::binary);

@@ -26,12 +26,16 @@ TEST_F(LogFile, OpensInTheDocumentsFolderDenyingOtherWriters) {
   EXPECT_EQ(ReadFile("Velkarn.log"), kAcceptedLines);
 }
 
-TEST_F(LogFile, CreatesMissingFoldersThenFindsThem) {
+TEST_F(LogFile, CreatesEveryMissingFolderAlongThePathThenFindsThem) {
+  UseDocumentsBelowRoot("Users/me/Documents");
   ASSERT_TRUE(Query(Interface()));
-  EXPECT_EQ(DirectoriesCreated(), (std::vector<std::string>{documents_ + "/My Games",
-                                                            documents_ + "/My Games/Skyrim",
-                                                            LogFolder().substr(0, LogFolder().size() - 1)}));
-  EXPECT_FALSE(std::filesystem::exists(LogFolder() + "Velkarn.log/"));
+  const std::string r = root_;
+  EXPECT_EQ(DirectoriesCreated(),
+            (std::vector<std::string>{r + "/Users", r + "/Users/me", r + "/Users/me/Documents",
+                                      r + "/Users/me/Documents/My Games",
+                                      r + "/Users/me/Documents/My Games/Skyrim",
+                                      r + "/Users/me/Documents/My Games/Skyrim/SKSE"}));
+  EXPECT_EQ(ReadFile("Velkarn.log"), kAcceptedLines);
 
   sim::files::Reset();
   sim::files::SetDocumentsFolder(documents_);
