@@ -1,7 +1,14 @@
 # Native i686 Linux: the plugin's logic against the in-process simulated game, under the sanitizers.
-set(SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-add_compile_options(-m32 -g -O1 ${SANITIZE})
-add_link_options(-m32 ${SANITIZE})
+# The benchmark build (VK_BENCH) measures optimised code without the sanitizers.
+option(VK_BENCH "Build the benchmarks instead of the tests" OFF)
+if(VK_BENCH)
+  add_compile_options(-m32 -g -O2)
+  add_link_options(-m32)
+else()
+  set(SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(-m32 -g -O1 ${SANITIZE})
+  add_link_options(-m32 ${SANITIZE})
+endif()
 link_directories(/usr/lib/i386-linux-gnu)
 
 add_library(velkarn_logic STATIC ${PRODUCT_SOURCES})
@@ -12,6 +19,11 @@ target_include_directories(velkarn_logic SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/sim/n
 file(GLOB SIM_NATIVE_SOURCES CONFIGURE_DEPENDS sim/native/*.cpp sim/substitute/*.cpp)
 add_library(velkarn_sim STATIC ${SIM_SOURCES} ${SIM_NATIVE_SOURCES})
 target_link_libraries(velkarn_sim PUBLIC velkarn_logic)
+
+if(VK_BENCH)
+  include(cmake/Bench.cmake)
+  return()
+endif()
 
 file(GLOB_RECURSE NATIVE_TEST_SOURCES CONFIGURE_DEPENDS tests/native/*.cpp)
 add_executable(velkarn_tests ${NATIVE_TEST_SOURCES})
