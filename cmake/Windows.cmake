@@ -26,6 +26,10 @@ target_link_libraries(velkarn_wine_tests PRIVATE gmock gtest gtest_main)
 target_link_options(velkarn_wine_tests PRIVATE ${STATIC_RUNTIME})
 add_dependencies(velkarn_wine_tests Velkarn)
 add_test(NAME wine-inprocess COMMAND ${WINE} velkarn_wine_tests.exe)
-set_tests_properties(wine-inprocess PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+# The log tests own the prefix's documents folder while they run.
+set_tests_properties(wine-inprocess PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  RESOURCE_LOCK wine-documents)
+
+add_test(NAME dll-binary COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check-dll.sh $<TARGET_FILE:Velkarn>)
 
 include(cmake/FakeGame.cmake OPTIONAL)

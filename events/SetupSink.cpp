@@ -1,0 +1,6 @@
+#include "events/SetupSink.h"
+
+MagicEffectApplyEventHandler& TheSetupSink() {
+  static MagicEffectApplyEventHandler sink;
+  return sink;
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Checks the shipped DLL as the script extender will see it: a 32-bit PE whose export table is
+# named Velkarn.dll and holds exactly the two entry points under plain names, importing only
+# from system DLLs. Usage: check-dll.sh PATH/TO/Velkarn.dll
+set -euo pipefail
+dll=$1
+dump=$(i686-w64-mingw32-objdump -p "$dll")
+status=0
+fail() {
+  echo "check-dll: $*" >&2
+  status=1
+}
+
+grep -q "file format pei-i386" <<<"$dump" || fail "not a PE i386 image"
+
+name=$(awk '/^Name[ \t]/ && seen { print $3; exit } /There is an export table/ { seen = 1 }' <<<"$dump")
+[[ $name == "Velkarn.dll" ]] || fail "export table name is '$name', not Velkarn.dll"
+
+exports=$(awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && NF == 0 { exit }
+  on { print $NF }' <<<"$dump" | sort | tr '\n' ' ')
+[[ $exports == "SKSEPlugin_Load SKSEPlugin_Query " ]] || fail "exports are '$exports'"
+
+while read -r dllName; do
+  case "${dllName,,}" in
+    kernel32.dll | msvcrt.dll | shell32.dll | user32.dll | advapi32.dll) ;;
+    *) fail "imports from $dllName, which is not a system DLL" ;;
+  esac
+done < <(awk '/DLL Name:/ { print $3 }' <<<"$dump")
+
+exit $status
