@@ -35,6 +35,5 @@ foreach(scenario ${SCENARIOS})
   get_filename_component(name ${scenario} NAME_WE)
   add_test(NAME scenario-${name} COMMAND ${WINE} FakeGame.exe ${scenario})
   set_tests_properties(scenario-${name} PROPERTIES
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} RESOURCE_LOCK plugin-log)
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} RESOURCE_LOCK wine-documents)
 endforeach()
-set_tests_properties(wine-inprocess PROPERTIES RESOURCE_LOCK plugin-log)

@@ -159,10 +159,10 @@ std::string DescriptorText(const PluginDescriptor& d) {
   return DescriptorText(d.infoVersion, DescriptorName(d), d.version);
 }
 
-void PrintLines(const char* title, const std::vector<std::string>& lines) {
+void PrintLines(const char* title, const std::vector<std::string>& lines, int indent = 2) {
   std::printf("%s\n", title);
-  if (lines.empty()) std::printf("  (none)\n");
-  for (const std::string& line : lines) std::printf("  %s\n", line.c_str());
+  if (lines.empty()) std::printf("%*s(none)\n", indent, "");
+  for (const std::string& line : lines) std::printf("%*s%s\n", indent, "", line.c_str());
 }
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -179,8 +179,8 @@ class Checker {
     ++checked_;
     if (*expected == seen) return;
     Fault(std::string(what) + ":");
-    PrintLines("  expected:", *expected);
-    PrintLines("  seen:", seen);
+    PrintLines("  expected:", *expected, 4);
+    PrintLines("  seen:", seen, 4);
   }
   void Value(const std::string& what, bool same, const std::string& expected,
              const std::string& seen) {
