@@ -28,12 +28,25 @@ add_custom_command(TARGET FakeGame POST_BUILD
   VERBATIM)
 add_dependencies(FakeGame Velkarn)
 
+set(SCENARIO ${CMAKE_SOURCE_DIR}/tools/scenario.sh --no-build)
 # Each scenario file is a test, run in a process of its own. The plugin's log lives in the one
 # documents folder of the wine prefix, so the tests that write it take turns.
 file(GLOB SCENARIOS CONFIGURE_DEPENDS sim/scenarios/*.toml tests/scenarios/*.toml)
 foreach(scenario ${SCENARIOS})
   get_filename_component(name ${scenario} NAME_WE)
-  add_test(NAME scenario-${name} COMMAND ${WINE} FakeGame.exe ${scenario})
-  set_tests_properties(scenario-${name} PROPERTIES
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} RESOURCE_LOCK wine-documents)
+  add_test(NAME scenario-${name} COMMAND ${SCENARIO} ${scenario})
+  set_tests_properties(scenario-${name} PROPERTIES RESOURCE_LOCK wine-documents)
 endforeach()
+
+# The runner's own checks: a wrong expectation is reported, a malformed file names its line.
+set(RUNNER_CHECKS ${CMAKE_SOURCE_DIR}/tests/scenarios/runner)
+add_test(NAME scenario-runner-unmet COMMAND ${SCENARIO} ${RUNNER_CHECKS}/unmet.toml)
+set(every_unmet "NOT MET step at line 4 .*line 11 .*Velkarn.log.*standard output.*descriptor.*"
+  "handle function calls.*sinks of magic-effect.*sinks of combat.*sink calls")
+string(JOIN "" every_unmet ${every_unmet})
+add_test(NAME scenario-runner-malformed COMMAND ${SCENARIO} ${RUNNER_CHECKS}/malformed.toml)
+set_tests_properties(scenario-runner-unmet PROPERTIES PASS_REGULAR_EXPRESSION "${every_unmet}")
+set_tests_properties(scenario-runner-malformed PROPERTIES
+  PASS_REGULAR_EXPRESSION "unknown key \"reslt\".*5 \\| reslt")
+set_tests_properties(scenario-runner-unmet scenario-runner-malformed PROPERTIES
+  RESOURCE_LOCK wine-documents)
