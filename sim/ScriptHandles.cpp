@@ -1,5 +1,7 @@
 // The simulated handle policies and binding: a handle names a native object by its address, with
 // its form type in the high word; references on handles are counted per handle.
+#include <chrono>
+
 #include "sim/ScriptState.h"
 #include "sim/ScriptTraps.h"
 
@@ -38,16 +40,31 @@ VK_THISCALL ObjectHandle CreateHandle(PolicyRecord* self, std::uint32_t formType
   return handle;
 }
 
+// Counts calls on one handle that run at the same time. Each call lingers a little, as the game's
+// would, which widens the window in which two would meet.
+void WhileInFlight(ObjectHandle handle, void (*change)(ObjectHandle)) {
+  State& s = TheState();
+  {
+    Locked r(s.records);
+    if (++s.inFlight[handle] > 1) ++s.counts.handleRefOverlaps;
+  }
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+  while (std::chrono::steady_clock::now() < until) YieldThread();
+  change(handle);
+  Locked r(s.records);
+  --s.inFlight[handle];
+}
+
 VK_THISCALL void AddHandleRef(PolicyRecord* self, std::uint32_t low, std::uint32_t high) {
   CountPolicy(self, &PolicyCounts::addHandleRef,
               {ScriptOp::kAddHandleRef, self, Handle(low, high)});
-  AddHandleReference(Handle(low, high));
+  WhileInFlight(Handle(low, high), AddHandleReference);
 }
 
 VK_THISCALL void ReleaseHandleRef(PolicyRecord* self, std::uint32_t low, std::uint32_t high) {
   CountPolicy(self, &PolicyCounts::releaseHandleRef,
               {ScriptOp::kReleaseHandleRef, self, Handle(low, high)});
-  ReleaseHandleReference(Handle(low, high));
+  WhileInFlight(Handle(low, high), ReleaseHandleReference);
 }
 
 template <class Fn>

@@ -94,6 +94,7 @@ void Script::Reset() {
     s.errors.clear();
     s.handleRefs.clear();
     s.natives.clear();
+    s.inFlight.clear();
   }
   s.faults = {};
   BuildRegistry(s);

@@ -58,6 +58,8 @@ struct ScriptCounts {
   std::uint32_t destroyScriptObject = 0;
   std::uint32_t formHeapFree = 0;
   std::uint32_t constructFixedString = 0;
+  // Handle-reference calls on one handle that ran at the same time as another on it.
+  std::uint32_t handleRefOverlaps = 0;
 
   // Calls on the registry and on either handle policy.
   std::uint32_t RegistryAndPolicyCalls() const;

@@ -82,6 +82,7 @@ struct State {
   std::vector<std::string> errors;
   std::map<ObjectHandle, std::int64_t> handleRefs;
   std::map<ObjectHandle, const void*> natives;
+  std::map<ObjectHandle, std::int32_t> inFlight;  // handle-reference calls running, by handle
 
   SpinLock strings;
   std::unordered_set<std::string> interned;
