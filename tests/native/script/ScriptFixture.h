@@ -2,8 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "host/Forms.h"
 #include "host/Services.h"
 #include "sim/ScriptMachine.h"
@@ -30,12 +28,6 @@ class ScriptTest : public ::testing::Test {
 
   // Everything taken has been given back: as it was right after the machine was built.
   void ExpectBalanced() const { EXPECT_EQ(script().Balances(), baseline_); }
-
-  static std::size_t CountOf(sim::ScriptOp op) {
-    const auto calls = script().Calls();
-    return std::count_if(calls.begin(), calls.end(),
-                         [op](const sim::ScriptCall& c) { return c.op == op; });
-  }
 
   Actor actor{};
   Actor otherActor{};
