@@ -1,6 +1,5 @@
-#include "script/NativeArguments2.h"
-
 #include "ScriptFixture.h"
+#include "script/NativeArguments2.h"
 #include "sim/Operations.h"
 
 namespace {
