@@ -24,7 +24,7 @@ HandlePolicy* GlobalHandlePolicy() { return *gRuntime.globalHandlePolicy; }
 
 // Runs one transition of the lock word: `next` maps a plain count to the value to swap in, or to
 // the same count when the word is to be left alone. `crossing` runs while the word is busy, before
-// `settled` ends the busy state. Returns the count the word was swapped from.
+// the new count ends the busy state. Returns the count the word was swapped from.
 template <class Next, class Crossing>
 std::uint32_t Transition(ScriptObject* object, Next next, Crossing crossing) {
   std::atomic_ref<std::uint32_t> word(object->lockWord);
