@@ -1,7 +1,130 @@
-// Placeholder: the event dispatchers of the simulated game.
+#include "sim/Dispatch.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+
 #include "sim/Operations.h"
 
 namespace sim {
-std::uint32_t VK_THISCALL AddSink(void*, void*) { return 0; }
-std::uint32_t VK_THISCALL RemoveSink(void*, void*) { return 0; }
+namespace {
+
+// The win32 thread model of the Windows build has no std::mutex; the guarded work is a few
+// list edits, so spinning is cheap.
+class SpinLock {
+ public:
+  void lock() {
+    while (flag_.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  void unlock() { flag_.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+};
+
+struct Entry {
+  const void* sink;
+  std::uint64_t serial;  // tells apart two entries of one sink
+};
+
+struct State {
+  SpinLock lock;
+  std::map<const void*, std::vector<Entry>> sinks;
+  std::vector<SinkCall> calls;
+  std::uint64_t nextSerial = 1;
+};
+
+State& TheState() {
+  static State state;
+  return state;
+}
+
+class Guard {
+ public:
+  explicit Guard(SpinLock& lock) : lock_(lock) { lock_.lock(); }
+  ~Guard() { lock_.unlock(); }
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+
+ private:
+  SpinLock& lock_;
+};
+
+bool StillListed(const void* dispatcher, const Entry& entry) {
+  State& s = TheState();
+  Guard guard(s.lock);
+  const std::vector<Entry>& list = s.sinks[dispatcher];
+  return std::any_of(list.begin(), list.end(),
+                     [&](const Entry& e) { return e.serial == entry.serial; });
+}
+
+// Any other result stops the delivery, as in the game: later sinks miss the event.
+constexpr std::uint32_t kContinue = 0;
+
+using HandleEventFn = std::uint32_t(VK_THISCALL*)(const void* sink, const void* event,
+                                                  const void* dispatcher);
+
+std::uint32_t CallHandleEvent(const void* sink, const void* event, const void* dispatcher) {
+  HandleEventFn const* vtable = *static_cast<HandleEventFn const* const*>(sink);
+  return vtable[1](sink, event, dispatcher);
+}
+
+}  // namespace
+
+std::uint32_t VK_THISCALL AddSink(void* dispatcher, void* sink) {
+  State& s = TheState();
+  Guard guard(s.lock);
+  s.calls.push_back({SinkCallKind::Add, dispatcher, sink});
+  s.sinks[dispatcher].push_back({sink, s.nextSerial++});
+  return 0;
+}
+
+std::uint32_t VK_THISCALL RemoveSink(void* dispatcher, void* sink) {
+  State& s = TheState();
+  Guard guard(s.lock);
+  s.calls.push_back({SinkCallKind::Remove, dispatcher, sink});
+  std::vector<Entry>& list = s.sinks[dispatcher];
+  auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.sink == sink; });
+  if (it != list.end()) list.erase(it);
+  return 0;
+}
+
+std::vector<SinkCall> SinkCalls() {
+  State& s = TheState();
+  Guard guard(s.lock);
+  return s.calls;
+}
+
+std::vector<const void*> SinksOf(const void* dispatcher) {
+  State& s = TheState();
+  Guard guard(s.lock);
+  std::vector<const void*> sinks;
+  for (const Entry& e : s.sinks[dispatcher]) sinks.push_back(e.sink);
+  return sinks;
+}
+
+std::size_t Deliver(const void* dispatcher, const void* event) {
+  std::vector<Entry> snapshot;
+  {
+    State& s = TheState();
+    Guard guard(s.lock);
+    snapshot = s.sinks[dispatcher];
+  }
+  std::size_t delivered = 0;
+  for (const Entry& entry : snapshot) {
+    if (!StillListed(dispatcher, entry)) continue;
+    ++delivered;
+    if (CallHandleEvent(entry.sink, event, dispatcher) != kContinue) break;
+  }
+  return delivered;
+}
+
+void ResetDispatchers() {
+  State& s = TheState();
+  Guard guard(s.lock);
+  s.sinks.clear();
+  s.calls.clear();
+}
+
 }  // namespace sim

@@ -1,0 +1,52 @@
+# The fake game process: FakeGame.exe holds the game's image in place, FakeHost.dll (the simulated
+# game and the scenario runner) does the work and loads the shipped Velkarn.dll unchanged.
+
+# toml11 is header-only; the mingw build sees just its headers, never the rest of /usr/include.
+set(TOML_INCLUDE ${CMAKE_BINARY_DIR}/toml-include)
+file(MAKE_DIRECTORY ${TOML_INCLUDE})
+file(CREATE_LINK /usr/include/toml.hpp ${TOML_INCLUDE}/toml.hpp SYMBOLIC)
+file(CREATE_LINK /usr/include/toml ${TOML_INCLUDE}/toml SYMBOLIC)
+
+file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/game/*.cpp)
+add_library(FakeHost SHARED ${SIM_SOURCES} ${FAKE_GAME_SOURCES})
+set_target_properties(FakeHost PROPERTIES PREFIX "")
+target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
+target_include_directories(FakeHost SYSTEM PRIVATE ${TOML_INCLUDE})
+target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
+
+set(GAME_IMAGE_SCRIPT ${CMAKE_SOURCE_DIR}/sim/game/launcher/GameImage.ld)
+add_executable(FakeGame sim/game/launcher/FakeGame.cpp)
+target_link_libraries(FakeGame PRIVATE FakeHost)
+# Stripped: debug sections would count into the image and run it past the game's end.
+target_link_options(FakeGame PRIVATE -s -static-libgcc -Wl,--image-base,0x00400000
+  -Wl,--disable-dynamicbase -Wl,--disable-reloc-section -Wl,-T,${GAME_IMAGE_SCRIPT})
+set_target_properties(FakeGame PROPERTIES LINK_DEPENDS ${GAME_IMAGE_SCRIPT})
+find_program(MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
+add_custom_command(TARGET FakeGame POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${MINGW_OBJDUMP} -DIMAGE=$<TARGET_FILE:FakeGame>
+    -P ${CMAKE_SOURCE_DIR}/sim/game/launcher/CheckImage.cmake
+  VERBATIM)
+add_dependencies(FakeGame Velkarn)
+
+set(SCENARIO ${CMAKE_SOURCE_DIR}/tools/scenario.sh --no-build)
+# Each scenario file is a test, run in a process of its own. The plugin's log lives in the one
+# documents folder of the wine prefix, so the tests that write it take turns.
+file(GLOB SCENARIOS CONFIGURE_DEPENDS sim/scenarios/*.toml tests/scenarios/*.toml)
+foreach(scenario ${SCENARIOS})
+  get_filename_component(name ${scenario} NAME_WE)
+  add_test(NAME scenario-${name} COMMAND ${SCENARIO} ${scenario})
+  set_tests_properties(scenario-${name} PROPERTIES RESOURCE_LOCK wine-documents)
+endforeach()
+
+# The runner's own checks: a wrong expectation is reported, a malformed file names its line.
+set(RUNNER_CHECKS ${CMAKE_SOURCE_DIR}/tests/scenarios/runner)
+add_test(NAME scenario-runner-unmet COMMAND ${SCENARIO} ${RUNNER_CHECKS}/unmet.toml)
+set(every_unmet "NOT MET step at line 4 .*line 11 .*Velkarn.log.*standard output.*descriptor.*"
+  "handle function calls.*sinks of magic-effect.*sinks of combat.*sink calls")
+string(JOIN "" every_unmet ${every_unmet})
+add_test(NAME scenario-runner-malformed COMMAND ${SCENARIO} ${RUNNER_CHECKS}/malformed.toml)
+set_tests_properties(scenario-runner-unmet PROPERTIES PASS_REGULAR_EXPRESSION "${every_unmet}")
+set_tests_properties(scenario-runner-malformed PROPERTIES
+  PASS_REGULAR_EXPRESSION "unknown key \"reslt\".*5 \\| reslt")
+set_tests_properties(scenario-runner-unmet scenario-runner-malformed PROPERTIES
+  RESOURCE_LOCK wine-documents)

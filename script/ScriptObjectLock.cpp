@@ -1,0 +1,73 @@
+#include "script/ScriptObjectLock.h"
+
+#include <windows.h>
+
+#include <atomic>
+
+#include "host/Services.h"
+
+namespace {
+
+constexpr std::uint32_t kLastYieldingWait = 10000;
+
+// Yields for a call's first 10001 waits, then sleeps.
+void Wait(std::uint32_t& spins) {
+  if (spins <= kLastYieldingWait) {
+    Sleep(0);
+    ++spins;
+  } else {
+    Sleep(1);
+  }
+}
+
+HandlePolicy* GlobalHandlePolicy() { return *gRuntime.globalHandlePolicy; }
+
+// Runs one transition of the lock word: `next` maps a plain count to the value to swap in, or to
+// the same count when the word is to be left alone. `crossing` runs while the word is busy, before
+// the new count ends the busy state. Returns the count the word was swapped from.
+template <class Next, class Crossing>
+std::uint32_t Transition(ScriptObject* object, Next next, Crossing crossing) {
+  std::atomic_ref<std::uint32_t> word(object->lockWord);
+  std::uint32_t spins = 0;
+  for (;;) {
+    std::uint32_t count = word.load(std::memory_order_relaxed);
+    if (count & kLockBusy) {
+      Wait(spins);
+      continue;
+    }
+    const std::uint32_t wanted = next(count);
+    if (wanted == count) return count;
+    if (!word.compare_exchange_strong(count, wanted)) continue;
+    if (wanted & kLockBusy) {
+      crossing(object->handleLow, object->handleHigh);
+      // Only this thread writes a busy word, so an ordinary store ends it.
+      word.store(wanted == kLockRising ? 2 : 1, std::memory_order_release);
+    }
+    return count;
+  }
+}
+
+}  // namespace
+
+void LockScriptObject(ScriptObject* object) {
+  Transition(
+      object,
+      [](std::uint32_t count) {
+        if (count == kLockCountMax) return count;
+        return count == 1 ? kLockRising : count + 1;
+      },
+      [](std::uint32_t low, std::uint32_t high) { AddHandleRef(GlobalHandlePolicy(), low, high); });
+}
+
+std::uint32_t UnlockScriptObject(ScriptObject* object) {
+  const std::uint32_t from = Transition(
+      object,
+      [](std::uint32_t count) {
+        if (count == 0) return count;
+        return count == 2 ? kLockFalling : count - 1;
+      },
+      [](std::uint32_t low, std::uint32_t high) {
+        ReleaseHandleRef(GlobalHandlePolicy(), low, high);
+      });
+  return from == 0 ? kUnlockRefused : from - 1;
+}

@@ -1,0 +1,175 @@
+// The simulated script registry: class records, script objects by handle, and queued events.
+#include <atomic>
+
+#include "sim/ScriptState.h"
+#include "sim/ScriptTraps.h"
+
+namespace sim::script {
+namespace {
+
+constexpr char kRegistry[] = "registry";
+constexpr char kBindPolicy[] = "bind policy";
+
+ObjectHandle Handle(std::uint32_t low, std::uint32_t high) {
+  return (ObjectHandle{high} << 32) | low;
+}
+
+std::uintptr_t Word(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+void CheckRegistry(const RegistryRecord* self, const char* op) {
+  if (self != &TheState().registry) Error(std::string(op) + " called on a record not the registry");
+}
+
+// The class record a name given by address names, or none (an error).
+SimClass* ClassOfName(State& s, const FixedString* name, const char* op) {
+  SimClass* classRecord = name ? ClassNamedLocked(s, name->data) : nullptr;
+  if (!classRecord) Error(std::string(op) + " given no class name of the machine");
+  return classRecord;
+}
+
+VK_THISCALL bool GetClassForType(RegistryRecord* self, std::uint32_t formType,
+                                 ScriptClassInfo** out) {
+  Count(&ScriptCounts::getClassForType, {ScriptOp::kGetClassForType, self, formType});
+  CheckRegistry(self, "GetClassForType");
+  State& s = TheState();
+  if (s.faults.classLookupFails) return false;
+  if (s.faults.classLookupGivesNone) {
+    *out = nullptr;
+    return true;
+  }
+  if (formType != kActorClassType) return false;
+  Locked t(s.tables);
+  SimClass* classRecord = ActorClassLocked(s);
+  if (s.faults.classLookupGivesLast) {
+    s.classes.erase(formType);
+  } else {
+    std::atomic_ref<std::uint32_t>(classRecord->info.refCount).fetch_add(1);
+  }
+  *out = &classRecord->info;
+  return true;
+}
+
+VK_THISCALL bool GetTypeIdForClass(RegistryRecord* self, const FixedString* name,
+                                   std::uint32_t* out) {
+  Count(&ScriptCounts::getTypeIdForClass,
+        {ScriptOp::kGetTypeIdForClass, self, name ? Word(name->data) : 0});
+  CheckRegistry(self, "GetTypeIdForClass");
+  State& s = TheState();
+  Locked t(s.tables);
+  SimClass* classRecord = ClassOfName(s, name, "GetTypeIdForClass");
+  if (!classRecord || s.faults.typeIdLookupFails) return false;
+  *out = classRecord->formType;
+  return true;
+}
+
+VK_THISCALL bool CreateScriptObject(RegistryRecord* self, const FixedString* name,
+                                    ScriptObject** out) {
+  Count(&ScriptCounts::createScriptObject,
+        {ScriptOp::kCreateScriptObject, self, name ? Word(name->data) : 0});
+  CheckRegistry(self, "CreateScriptObject");
+  State& s = TheState();
+  Locked t(s.tables);
+  SimClass* classRecord = ClassOfName(s, name, "CreateScriptObject");
+  if (!classRecord || s.faults.createFails) return false;
+  if (s.faults.createGivesNone) {
+    *out = nullptr;
+    return true;
+  }
+  auto* object = new SimObject{};
+  std::atomic_ref<std::uint32_t>(classRecord->info.refCount).fetch_add(1);
+  object->record.classInfo = &classRecord->info;
+  object->record.handleLow = HandleLow(Script::InvalidHandle());
+  object->record.handleHigh = HandleHigh(Script::InvalidHandle());
+  object->record.lockWord = 1;
+  s.heap[object] = Allocation{.isObject = true, .destroyed = false};
+  *out = &object->record;
+  return true;
+}
+
+// The class name comes as the name's word itself, not its address.
+VK_THISCALL bool FindScriptObject(RegistryRecord* self, std::uint32_t low, std::uint32_t high,
+                                  FixedString name, ScriptObject** out) {
+  const ObjectHandle handle = Handle(low, high);
+  Count(&ScriptCounts::findScriptObject,
+        {ScriptOp::kFindScriptObject, self, handle, Word(name.data)});
+  CheckRegistry(self, "FindScriptObject");
+  State& s = TheState();
+  Locked t(s.tables);
+  if (!ClassNamedLocked(s, name.data)) {
+    Error("FindScriptObject given no class name of the machine");
+    return false;
+  }
+  const auto it = s.bound.find({handle, name.data});
+  if (it == s.bound.end() || !TryLock(&it->second->record)) return false;
+  *out = &it->second->record;
+  return true;
+}
+
+QueuedValue Snapshot(const ScriptValue& value) {
+  QueuedValue queued{value.type, value.data, nullptr, nullptr};
+  if (ReadScriptType(value.type) == ScriptType::kObject && value.data) {
+    queued.object = reinterpret_cast<const ScriptObject*>(value.data);
+    queued.native = TheScript().NativeOf(queued.object);
+  }
+  return queued;
+}
+
+bool IsInterned(const char* text) { return text && Intern(text) == text; }
+
+// Has the arguments object fill a fresh list through its slot 1, keeps what it wrote, and
+// releases the list.
+VK_THISCALL bool QueueEvent(RegistryRecord* self, std::uint32_t low, std::uint32_t high,
+                            const FixedString* name, const IFunctionArguments* args) {
+  Count(&ScriptCounts::queueEvent, {ScriptOp::kQueueEvent, self, Handle(low, high), Word(args)});
+  CheckRegistry(self, "QueueEvent");
+  if (!name || !IsInterned(name->data)) Error("QueueEvent given a name not constructed");
+  QueuedEvent event{Handle(low, high), name && name->data ? name->data : "", false, {}};
+  {
+    ArgList list;
+    using Fill = bool(VK_THISCALL*)(const void*, ScriptArgList*);
+    const Fill fill = (*reinterpret_cast<const Fill* const*>(args))[1];
+    event.filled = fill(args, list.get());
+    for (std::uint32_t i = 0; i < list.size(); ++i) event.values.push_back(Snapshot(list[i]));
+  }
+  State& s = TheState();
+  Locked r(s.records);
+  s.events.push_back(std::move(event));
+  return true;
+}
+
+VK_THISCALL HandlePolicy* GetHandlePolicy(RegistryRecord* self) {
+  Count(&ScriptCounts::getHandlePolicy, {ScriptOp::kGetHandlePolicy, self});
+  CheckRegistry(self, "GetHandlePolicy");
+  return reinterpret_cast<HandlePolicy*>(&TheState().registryPolicy);
+}
+
+VK_THISCALL BindPolicy* GetBindPolicy(RegistryRecord* self) {
+  Count(&ScriptCounts::getBindPolicy, {ScriptOp::kGetBindPolicy, self});
+  CheckRegistry(self, "GetBindPolicy");
+  return reinterpret_cast<BindPolicy*>(&TheState().bindPolicy);
+}
+
+template <class Fn>
+void* Entry(Fn fn) {
+  return reinterpret_cast<void*>(fn);
+}
+
+}  // namespace
+
+void BuildRegistry(State& s) {
+  FillTraps<kRegistry>(s.registryTable,
+                       std::make_integer_sequence<unsigned, Slot::kRegistrySlots>());
+  s.registryTable[Slot::kGetClassForType] = Entry(&GetClassForType);
+  s.registryTable[Slot::kGetTypeIdForClass] = Entry(&GetTypeIdForClass);
+  s.registryTable[Slot::kCreateScriptObject] = Entry(&CreateScriptObject);
+  s.registryTable[Slot::kFindScriptObject] = Entry(&FindScriptObject);
+  s.registryTable[Slot::kQueueEvent] = Entry(&QueueEvent);
+  s.registryTable[Slot::kGetHandlePolicy] = Entry(&GetHandlePolicy);
+  s.registryTable[Slot::kGetBindPolicy] = Entry(&GetBindPolicy);
+  s.registry.vtable = s.registryTable;
+
+  FillTraps<kBindPolicy>(s.bindTable, std::make_integer_sequence<unsigned, 1>());
+  s.bindPolicy.vtable = s.bindTable;
+}
+
+}  // namespace sim::script
