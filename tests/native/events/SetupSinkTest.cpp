@@ -1,0 +1,91 @@
+#include <cstring>
+
+#include "EventsFixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using SetupSinkTest = EventsTest;
+
+TEST_F(SetupSinkTest, WithThePluginFileInstallsTheCombatHandlerAndRetires) {
+  Load();
+  EXPECT_EQ(MagicEffect(), "registers papyrus\nregisters events\n");
+  EXPECT_EQ(gPluginGlobals.keywordFormId, 0x00035D59u);
+  EXPECT_THAT(sim::SinksOf(gRuntime.combatDispatcher), ElementsAre(&TheCombatHandler()));
+  EXPECT_THAT(sim::SinksOf(gRuntime.magicEffectDispatcher), IsEmpty());
+  EXPECT_THAT(sim::SinkCalls(),
+              ElementsAre(sim::SinkCall{sim::SinkCallKind::Add, gRuntime.magicEffectDispatcher,
+                                        &TheSetupSink()},
+                          sim::SinkCall{sim::SinkCallKind::Add, gRuntime.combatDispatcher,
+                                        &TheCombatHandler()},
+                          sim::SinkCall{sim::SinkCallKind::Remove,
+                                        gRuntime.magicEffectDispatcher, &TheSetupSink()}));
+}
+
+TEST_F(SetupSinkTest, WithoutThePluginFileOnlyWarnsAndRetires) {
+  fixtures::LoadOrder({"Skyrim.esm", "Other.esp"});
+  Load();
+  EXPECT_EQ(MagicEffect(), "warning: Velkarn.esp is not active.\n");
+  EXPECT_EQ(gPluginGlobals.keywordFormId, 0u);
+  EXPECT_THAT(sim::SinksOf(gRuntime.combatDispatcher), IsEmpty());
+  EXPECT_THAT(sim::SinksOf(gRuntime.magicEffectDispatcher), IsEmpty());
+  EXPECT_THAT(world.seen.lookups, IsEmpty());
+}
+
+// The entry walk passes over nodes without an entry, so the file still counts as active.
+TEST_F(SetupSinkTest, FindsThePluginFileBehindANodeWithoutEntry) {
+  fixtures::LoadOrder({"Skyrim.esm", fixtures::NoEntry(), "Velkarn.esp"});
+  Load();
+  EXPECT_EQ(MagicEffect(), "registers papyrus\nregisters events\n");
+}
+
+TEST_F(SetupSinkTest, WithoutTheBaseGameFileInstallsAHandlerThatSendsNothing) {
+  fixtures::LoadOrder({"Velkarn.esp"});
+  Load();
+  EXPECT_EQ(MagicEffect(), "registers papyrus\nregisters events\n");
+  EXPECT_EQ(gPluginGlobals.keywordFormId, 0u);
+  EXPECT_THAT(sim::SinksOf(gRuntime.combatDispatcher), ElementsAre(&TheCombatHandler()));
+  world.seen = {};
+  Combat(actor);
+  EXPECT_THAT(world.seen.casts, IsEmpty());
+  EXPECT_THAT(Queued(), IsEmpty());
+}
+
+TEST_F(SetupSinkTest, ADeliveryAgainRepeatsTheWholeRun) {
+  Load();
+  MagicEffect();
+  fixtures::LoadOrder({"Other.esm", "Skyrim.esm", "Velkarn.esp"});
+  Load();
+  EXPECT_EQ(MagicEffect(), "registers papyrus\nregisters events\n");
+  EXPECT_EQ(gPluginGlobals.keywordFormId, 0x01035D59u);
+  EXPECT_THAT(sim::SinksOf(gRuntime.combatDispatcher),
+              ElementsAre(&TheCombatHandler(), &TheCombatHandler()));
+  EXPECT_THAT(sim::SinksOf(gRuntime.magicEffectDispatcher), IsEmpty());
+}
+
+// The record is only a signal: whatever it holds, the run is the same, and the result is 0.
+TEST_F(SetupSinkTest, IgnoresTheEventRecordAndReturnsZero) {
+  unsigned char record[64];
+  std::memset(record, 0xFF, sizeof record);
+  std::uint32_t result = 1;
+  for (const void* event : {static_cast<const void*>(nullptr), static_cast<const void*>(record)}) {
+    EXPECT_EQ(PrintedByHandleEvent(&TheSetupSink(), event, &result),
+              "registers papyrus\nregisters events\n");
+    EXPECT_EQ(result, 0u);
+  }
+  fixtures::LoadOrder({});
+  result = 1;
+  EXPECT_EQ(PrintedByHandleEvent(&TheSetupSink(), record, &result),
+            "warning: Velkarn.esp is not active.\n");
+  EXPECT_EQ(result, 0u);
+}
+
+TEST_F(SetupSinkTest, NoDataHandlerMeansThePluginFileIsNotActive) {
+  world.RemoveDataHandler();
+  Load();
+  EXPECT_EQ(MagicEffect(), "warning: Velkarn.esp is not active.\n");
+}
+
+}  // namespace
