@@ -14,3 +14,5 @@ add_custom_command(OUTPUT ${PACKAGE_ZIP}
   DEPENDS Velkarn
   VERBATIM)
 add_custom_target(package_zip ALL DEPENDS ${PACKAGE_ZIP})
+
+add_test(NAME package COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check-package.sh ${PACKAGE_ZIP})

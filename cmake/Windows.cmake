@@ -22,7 +22,7 @@ file(GLOB_RECURSE WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*.cpp)
 add_executable(velkarn_wine_tests ${WINE_TEST_SOURCES} ${PRODUCT_SOURCES} ${SIM_SOURCES}
   ${SIM_SUBSTITUTE_SOURCES})
 target_include_directories(velkarn_wine_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/wine)
-target_link_libraries(velkarn_wine_tests PRIVATE gmock gtest gtest_main)
+target_link_libraries(velkarn_wine_tests PRIVATE gmock gtest gtest_main version)
 target_link_options(velkarn_wine_tests PRIVATE ${STATIC_RUNTIME})
 add_dependencies(velkarn_wine_tests Velkarn)
 add_test(NAME wine-inprocess COMMAND ${WINE} velkarn_wine_tests.exe)
