@@ -48,8 +48,10 @@ void WhileInFlight(ObjectHandle handle, void (*change)(ObjectHandle)) {
     Locked r(s.records);
     if (++s.inFlight[handle] > 1) ++s.counts.handleRefOverlaps;
   }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
-  while (std::chrono::steady_clock::now() < until) YieldThread();
+  if (s.tuning.lingerInHandleRefs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+    while (std::chrono::steady_clock::now() < until) YieldThread();
+  }
   change(handle);
   Locked r(s.records);
   --s.inFlight[handle];

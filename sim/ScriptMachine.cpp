@@ -38,7 +38,7 @@ void Count(std::uint32_t ScriptCounts::*counter, ScriptCall call) {
   State& s = TheState();
   Locked r(s.records);
   ++(s.counts.*counter);
-  s.calls.push_back(call);
+  if (s.tuning.keepCalls) s.calls.push_back(call);
 }
 
 void CountPolicy(const PolicyRecord* policy, std::uint32_t PolicyCounts::*counter,
@@ -47,7 +47,7 @@ void CountPolicy(const PolicyRecord* policy, std::uint32_t PolicyCounts::*counte
   Locked r(s.records);
   PolicyCounts& counts = policy->global ? s.counts.globalPolicy : s.counts.registryPolicy;
   ++(counts.*counter);
-  s.calls.push_back(call);
+  if (s.tuning.keepCalls) s.calls.push_back(call);
 }
 
 void Error(std::string what) {
@@ -97,6 +97,7 @@ void Script::Reset() {
     s.inFlight.clear();
   }
   s.faults = {};
+  s.tuning = {};
   BuildRegistry(s);
   BuildPolicies(s);
   s.machine.registry = reinterpret_cast<ScriptRegistry*>(&s.registry);
@@ -107,6 +108,7 @@ void Script::Reset() {
 }
 
 ScriptFaults& Script::faults() { return TheState().faults; }
+ScriptTuning& Script::tuning() { return TheState().tuning; }
 
 ScriptCounts Script::Counts() const {
   State& s = TheState();

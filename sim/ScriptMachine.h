@@ -30,6 +30,13 @@ struct ScriptFaults {
   std::optional<std::uint32_t> argListRoom;   // ResizeArgList leaves at most this many values
 };
 
+// How much the machine keeps of what it sees; benchmarks and long runs keep only the counts.
+struct ScriptTuning {
+  bool keepCalls = true;   // Calls()
+  bool keepEvents = true;  // Events()
+  bool lingerInHandleRefs = true;  // widens the window in which two handle-reference calls meet
+};
+
 // Calls by the plugin, one counter per operation. The machine's own inner calls are not counted.
 struct PolicyCounts {
   std::uint32_t isHandleOfType = 0;
@@ -132,6 +139,7 @@ class Script {
   void Reset();
 
   ScriptFaults& faults();
+  ScriptTuning& tuning();
   ScriptCounts Counts() const;
   std::vector<ScriptCall> Calls() const;
   std::vector<QueuedEvent> Events() const;

@@ -133,7 +133,7 @@ VK_THISCALL bool QueueEvent(RegistryRecord* self, std::uint32_t low, std::uint32
   }
   State& s = TheState();
   Locked r(s.records);
-  s.events.push_back(std::move(event));
+  if (s.tuning.keepEvents) s.events.push_back(std::move(event));
   return true;
 }
 

@@ -66,6 +66,7 @@ struct Allocation {
 
 struct State {
   ScriptFaults faults;
+  ScriptTuning tuning;
 
   // Tables, under `tables`. Code holding it may take `records`.
   SpinLock tables;

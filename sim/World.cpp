@@ -48,6 +48,7 @@ void World::Publish(DataHandler* dataHandler) {
 
 void World::Reset() {
   seen = {};
+  keepSeen = true;
   nodes_.clear();
   byId_.clear();
   kinds_.clear();
@@ -155,7 +156,7 @@ TESQuest* World::NewQuest(FormId id, std::uint32_t aliasCount) {
 void World::Forget(FormId id) { byId_.erase(id); }
 
 TESForm* World::LookupFormById(FormId id) {
-  {
+  if (keepSeen) {
     Locked l(seenLock_);
     seen.lookups.push_back(id);
   }
@@ -165,7 +166,7 @@ TESForm* World::LookupFormById(FormId id) {
 
 void* World::RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescriptor* from,
                                 const TypeDescriptor* to, std::int32_t zero2) {
-  {
+  if (keepSeen) {
     Locked l(seenLock_);
     seen.casts.push_back(CastCall{object, zero, from, to, zero2});
   }

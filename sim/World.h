@@ -70,6 +70,7 @@ class World {
     std::vector<FormId> lookups;
     std::vector<CastCall> casts;
   } seen;
+  bool keepSeen = true;  // benchmarks and long runs turn the notes off
 
   TESForm* LookupFormById(FormId id);
   void* RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescriptor* from,
