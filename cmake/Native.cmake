@@ -31,3 +31,23 @@ target_include_directories(velkarn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/nativ
 target_link_libraries(velkarn_tests PRIVATE
   -Wl,--whole-archive velkarn_sim -Wl,--no-whole-archive velkarn_logic gmock gtest gtest_main pthread)
 add_test(NAME native COMMAND velkarn_tests)
+
+# Heap allocations on the event path, told apart by caller: the plugin's logic as a shared library
+# and the simulated host in the program, both without the sanitizers, which replace the allocator.
+set(PLAIN_OPTIONS -m32 -g -O1 -fno-omit-frame-pointer)
+add_library(velkarn_logic_shared SHARED ${PRODUCT_SOURCES})
+target_include_directories(velkarn_logic_shared PUBLIC ${CMAKE_SOURCE_DIR})
+target_include_directories(velkarn_logic_shared SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/sim/native/include)
+add_library(velkarn_sim_plain STATIC ${SIM_SOURCES} ${SIM_NATIVE_SOURCES} bench/CombatGame.cpp)
+target_link_libraries(velkarn_sim_plain PUBLIC velkarn_logic_shared)
+file(GLOB ALLOC_TEST_SOURCES CONFIGURE_DEPENDS tests/alloc/*.cpp)
+add_executable(velkarn_alloc_tests ${ALLOC_TEST_SOURCES})
+foreach(target velkarn_logic_shared velkarn_sim_plain velkarn_alloc_tests)
+  set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS ${PLAIN_OPTIONS})
+  set_property(TARGET ${target} PROPERTY LINK_OPTIONS -m32)
+endforeach()
+# The library finds the host's entry points and the machine's calls in the program.
+target_link_options(velkarn_alloc_tests PRIVATE -rdynamic)
+target_link_libraries(velkarn_alloc_tests PRIVATE
+  -Wl,--whole-archive velkarn_sim_plain -Wl,--no-whole-archive gtest gtest_main pthread dl)
+add_test(NAME native-allocations COMMAND velkarn_alloc_tests)
