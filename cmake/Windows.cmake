@@ -31,6 +31,7 @@ set_tests_properties(wine-inprocess PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_
   RESOURCE_LOCK wine-documents)
 
 add_test(NAME dll-binary COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check-dll.sh $<TARGET_FILE:Velkarn>)
+add_test(NAME lock-code COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check-lock-code.sh $<TARGET_FILE:Velkarn>)
 
 include(cmake/FakeGame.cmake OPTIONAL)
 include(cmake/Release.cmake)
