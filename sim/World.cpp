@@ -155,14 +155,20 @@ TESQuest* World::NewQuest(FormId id, std::uint32_t aliasCount) {
 void World::Forget(FormId id) { byId_.erase(id); }
 
 TESForm* World::LookupFormById(FormId id) {
-  seen.lookups.push_back(id);
+  {
+    Locked locked(seenLock_);
+    seen.lookups.push_back(id);
+  }
   auto found = byId_.find(id);
   return found == byId_.end() ? nullptr : found->second;
 }
 
 void* World::RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescriptor* from,
                                 const TypeDescriptor* to, std::int32_t zero2) {
-  seen.casts.push_back(CastCall{object, zero, from, to, zero2});
+  {
+    Locked locked(seenLock_);
+    seen.casts.push_back(CastCall{object, zero, from, to, zero2});
+  }
   if (!object) return nullptr;
   const Places& places = ThePlaces();
   auto kind = kinds_.find(object);

@@ -9,6 +9,7 @@
 #include "host/Forms.h"
 #include "host/ModList.h"
 #include "host/Types.h"
+#include "sim/ScriptSpinLock.h"
 
 struct TypeDescriptor;
 
@@ -64,6 +65,8 @@ class World {
   // The lookup yields none for the id from now on; the form itself stays.
   void Forget(FormId id);
 
+  // Noted under a lock, as combat events may arrive on several threads at once; read it when
+  // they are done.
   struct Seen {
     std::vector<FormId> lookups;
     std::vector<CastCall> casts;
@@ -89,6 +92,7 @@ class World {
   std::unordered_map<const void*, Kind> kinds_;
   std::unordered_map<const TESRace*, BGSKeywordForm*> keywordComponents_;
   FormId nextRuntimeId_ = kFirstRuntimeId;
+  SpinLock seenLock_;
 };
 
 World& TheWorld();

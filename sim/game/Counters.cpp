@@ -1,0 +1,34 @@
+#include "sim/game/Counters.h"
+
+namespace sim::game {
+
+const std::vector<Counter>& Counters() {
+  using S = const ScriptCounts&;
+  using W = const World::Seen&;
+  static const std::vector<Counter> counters = {
+      {"queue-event", [](S s, W) -> std::uint64_t { return s.queueEvent; }},
+      {"construct-fixed-string", [](S s, W) -> std::uint64_t { return s.constructFixedString; }},
+      {"get-class-for-type", [](S s, W) -> std::uint64_t { return s.getClassForType; }},
+      {"find-script-object", [](S s, W) -> std::uint64_t { return s.findScriptObject; }},
+      {"create-script-object", [](S s, W) -> std::uint64_t { return s.createScriptObject; }},
+      {"bind-object", [](S s, W) -> std::uint64_t { return s.bindObject; }},
+      {"create-handle", [](S s, W) -> std::uint64_t { return s.registryPolicy.createHandle; }},
+      {"add-handle-ref", [](S s, W) -> std::uint64_t { return s.globalPolicy.addHandleRef; }},
+      {"release-handle-ref",
+       [](S s, W) -> std::uint64_t { return s.globalPolicy.releaseHandleRef; }},
+      {"destroy-script-object", [](S s, W) -> std::uint64_t { return s.destroyScriptObject; }},
+      {"form-heap-free", [](S s, W) -> std::uint64_t { return s.formHeapFree; }},
+      {"lookup-form-by-id", [](S, W w) -> std::uint64_t { return w.lookups.size(); }},
+      {"runtime-dynamic-cast", [](S, W w) -> std::uint64_t { return w.casts.size(); }},
+  };
+  return counters;
+}
+
+const Counter* FindCounter(const std::string& name) {
+  for (const Counter& counter : Counters()) {
+    if (name == counter.name) return &counter;
+  }
+  return nullptr;
+}
+
+}  // namespace sim::game
