@@ -60,6 +60,7 @@ void ReadCombat(const toml::value& t, const WorldSpec& world, Step& step) {
   if (t.contains("threads")) {
     step.threads = Bounded(t.at("threads"), "step.threads", 1, kMostThreads);
   }
+  step.times = static_cast<unsigned>(step.actors.size());
   if (t.contains("times")) {
     const std::uint32_t most = kMostEvents / step.threads;
     step.times = Bounded(t.at("times"), "step.times (events per thread)", 1, most);
