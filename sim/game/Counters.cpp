@@ -16,6 +16,10 @@ const std::vector<Counter>& Counters() {
       {"add-handle-ref", [](S s, W) -> std::uint64_t { return s.globalPolicy.addHandleRef; }},
       {"release-handle-ref",
        [](S s, W) -> std::uint64_t { return s.globalPolicy.releaseHandleRef; }},
+      // Handle-reference calls on one handle that ran while another on it did. Telling only
+      // while one script object stands for the handle: two objects of one actor, made by
+      // events that met, each cross their own lock word.
+      {"handle-ref-overlaps", [](S s, W) -> std::uint64_t { return s.handleRefOverlaps; }},
       {"destroy-script-object", [](S s, W) -> std::uint64_t { return s.destroyScriptObject; }},
       {"form-heap-free", [](S s, W) -> std::uint64_t { return s.formHeapFree; }},
       {"lookup-form-by-id", [](S, W w) -> std::uint64_t { return w.lookups.size(); }},
