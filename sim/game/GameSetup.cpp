@@ -18,9 +18,12 @@ class FormMaker {
   // One record for each form of a file, however often it is named.
   TESForm* Make(const FormName& name) {
     switch (name.kind) {
-      case FormName::Kind::None: return nullptr;
-      case FormName::Kind::Other: return world_.NewForm(nextOther_++);
-      case FormName::Kind::OfFile: break;
+      case FormName::Kind::None:
+        return nullptr;
+      case FormName::Kind::Other:
+        return world_.NewForm(nextOther_++);
+      case FormName::Kind::OfFile:
+        break;
     }
     const FormId id = world_.IdIn(name.file.c_str(), name.localId);
     auto [it, added] = ofFiles_.try_emplace(id, nullptr);
@@ -83,8 +86,8 @@ std::string BuildGame(const Scenario& scenario, Game& game) {
     game.actors[actor.name] = BuildActor(actor, world, forms);
   }
   if (spec.quest) {
-    game.quest = world.NewQuest(world.IdIn(kPluginFile, kControllerQuestLocalId),
-                                spec.quest->aliases);
+    game.quest =
+        world.NewQuest(world.IdIn(kPluginFile, kControllerQuestLocalId), spec.quest->aliases);
     game.quest->flags = spec.quest->flags;
     game.quest->state = spec.quest->state;
     game.builtAliases = spec.quest->aliases;

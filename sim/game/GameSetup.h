@@ -10,8 +10,8 @@ namespace sim::game {
 // The game's records that a scenario names, as built.
 struct Game {
   std::map<std::string, Actor*> actors;
-  TESQuest* quest = nullptr;          // the controller quest, or none
-  std::uint32_t builtAliases = 0;     // the aliases its array holds
+  TESQuest* quest = nullptr;       // the controller quest, or none
+  std::uint32_t builtAliases = 0;  // the aliases its array holds
   // The scenario's name of an actor of the game, or an empty text.
   std::string NameOf(const void* actor) const;
 };

@@ -31,12 +31,12 @@ struct Observed {
   std::vector<std::string> sinkCalls;
   std::vector<std::string> magicEffectSinks;
   std::vector<std::string> combatSinks;
-  CombatLedger delivered;             // combat events that reached a sink
-  std::vector<EventReading> events;   // the script events queued, in order
+  CombatLedger delivered;            // combat events that reached a sink
+  std::vector<EventReading> events;  // the script events queued, in order
   ScriptCounts counts;
   World::Seen world;
-  ScriptBalances balancesBefore;      // when the game was built
-  ScriptBalances balancesAfter;       // when the steps were done
+  ScriptBalances balancesBefore;  // when the game was built
+  ScriptBalances balancesAfter;   // when the steps were done
   std::vector<std::string> machineErrors;
 };
 

@@ -73,8 +73,8 @@ void ReadQuestStep(const toml::value& t, const WorldSpec& world, Step& step) {
   if (t.contains("flags")) step.questFlags = Bounded(t.at("flags"), "step.flags", 0, 0xFFFF);
   if (t.contains("state")) step.questState = Word(t.at("state"), "step.state");
   if (t.contains("aliases")) {
-    step.questAliases = Bounded(t.at("aliases"), "step.aliases (at most the quest's own)", 0,
-                                world.quest->aliases);
+    step.questAliases =
+        Bounded(t.at("aliases"), "step.aliases (at most the quest's own)", 0, world.quest->aliases);
   }
 }
 
@@ -153,12 +153,18 @@ bool ReadScenario(const std::string& file, Scenario& scenario, std::string& erro
 
 const char* StepName(StepKind kind) {
   switch (kind) {
-    case StepKind::Query: return "query";
-    case StepKind::Load: return "load";
-    case StepKind::MagicEffect: return "magic-effect";
-    case StepKind::Combat: return "combat";
-    case StepKind::Quest: return "quest";
-    case StepKind::Unload: return "unload";
+    case StepKind::Query:
+      return "query";
+    case StepKind::Load:
+      return "load";
+    case StepKind::MagicEffect:
+      return "magic-effect";
+    case StepKind::Combat:
+      return "combat";
+    case StepKind::Quest:
+      return "quest";
+    case StepKind::Unload:
+      return "unload";
   }
   return "?";
 }

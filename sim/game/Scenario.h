@@ -23,11 +23,11 @@ struct FormName {
 struct ActorSpec {
   std::string name;
   unsigned line;
-  bool npc = true;                                  // the base form is an NPC base
+  bool npc = true;                                    // the base form is an NPC base
   std::optional<std::vector<FormName>> raceKeywords;  // none: the race has no keyword component
-  std::vector<FormName> addedForms;                 // kept as an array
-  std::optional<FormName> singleAddedForm;          // kept in the list's data word itself
-  std::uint32_t scriptObject = 0;                   // lock count of an object the game holds
+  std::vector<FormName> addedForms;                   // kept as an array
+  std::optional<FormName> singleAddedForm;            // kept in the list's data word itself
+  std::uint32_t scriptObject = 0;                     // lock count of an object the game holds
 };
 
 struct QuestSpec {
@@ -39,7 +39,7 @@ struct QuestSpec {
 struct WorldSpec {
   std::vector<std::string> loadOrder;  // "" is a node without an entry
   std::vector<ActorSpec> actors;
-  std::optional<QuestSpec> quest;      // the controller quest; none: not in the game
+  std::optional<QuestSpec> quest;  // the controller quest; none: not in the game
 };
 
 enum class StepKind { Query, Load, MagicEffect, Combat, Quest, Unload };
@@ -52,13 +52,13 @@ struct CombatState {
 
 struct Step {
   StepKind kind;
-  unsigned line;                       // in the scenario file, for the report
-  std::optional<bool> result;          // query, load: the result the plugin must give
-  std::optional<unsigned> delivered;   // magic-effect, combat: sink calls the events make
-  unsigned times = 1;                  // magic-effect, combat: events (per thread)
-  unsigned threads = 1;                // combat: threads delivering at once
-  std::vector<std::string> actors;     // combat: source actors in turn, "" for none
-  CombatState state;                   // combat
+  unsigned line;                            // in the scenario file, for the report
+  std::optional<bool> result;               // query, load: the result the plugin must give
+  std::optional<unsigned> delivered;        // magic-effect, combat: sink calls the events make
+  unsigned times = 1;                       // magic-effect, combat: events (per thread)
+  unsigned threads = 1;                     // combat: threads delivering at once
+  std::vector<std::string> actors;          // combat: source actors in turn, "" for none
+  CombatState state;                        // combat
   std::optional<std::uint16_t> questFlags;  // quest: what changes
   std::optional<std::uint32_t> questState;
   std::optional<std::uint32_t> questAliases;
@@ -78,10 +78,10 @@ struct Expectations {
   std::optional<unsigned> handleCalls;
   std::optional<std::vector<std::string>> magicEffectSinks;  // sink labels, see ScenarioRun.h
   std::optional<std::vector<std::string>> combatSinks;
-  std::optional<std::vector<std::string>> sinkCalls;  // "add combat sink2", in the order made
+  std::optional<std::vector<std::string>> sinkCalls;     // "add combat sink2", in the order made
   std::optional<std::vector<std::string>> scriptEvents;  // see ScriptEvents.h, in queue order
-  std::map<std::string, unsigned> scriptEventsOf;       // actor name: events queued for it
-  std::map<std::string, unsigned> counts;               // counter name (CountNames()): calls
+  std::map<std::string, unsigned> scriptEventsOf;        // actor name: events queued for it
+  std::map<std::string, unsigned> counts;                // counter name (CountNames()): calls
 };
 
 struct Scenario {

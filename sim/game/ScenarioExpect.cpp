@@ -35,7 +35,8 @@ std::map<std::string, unsigned> ReadCounts(const toml::value& t) {
   for (const auto& [name, value] : t.as_table()) {
     if (!FindCounter(name)) {
       std::string known;
-      for (const Counter& counter : Counters()) known += (known.empty() ? "" : ", ") + std::string(counter.name);
+      for (const Counter& counter : Counters())
+        known += (known.empty() ? "" : ", ") + std::string(counter.name);
       Fail(value, "unknown counter \"" + name + "\" in expect.counts", "one of: " + known);
     }
     counts[name] = Word(value, "expect.counts." + name);
@@ -48,8 +49,8 @@ std::map<std::string, unsigned> ReadCounts(const toml::value& t) {
 Expectations ReadExpectations(const toml::value& t, const WorldSpec& world) {
   Table(t, "[expect]");
   AllowKeys(t,
-            {"log", "console", "descriptor", "handle-calls", "sinks", "sink-calls",
-             "script-events", "script-events-of", "counts"},
+            {"log", "console", "descriptor", "handle-calls", "sinks", "sink-calls", "script-events",
+             "script-events-of", "counts"},
             "[expect]");
   Expectations e;
   if (t.contains("log")) e.log = Lines(t.at("log"), "expect.log");
@@ -68,7 +69,8 @@ Expectations ReadExpectations(const toml::value& t, const WorldSpec& world) {
   if (t.contains("script-events")) {
     e.scriptEvents = Lines(t.at("script-events"), "expect.script-events");
   }
-  if (t.contains("script-events-of")) e.scriptEventsOf = ReadEventsOf(t.at("script-events-of"), world);
+  if (t.contains("script-events-of"))
+    e.scriptEventsOf = ReadEventsOf(t.at("script-events-of"), world);
   if (t.contains("counts")) e.counts = ReadCounts(t.at("counts"));
   return e;
 }

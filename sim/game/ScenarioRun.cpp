@@ -84,13 +84,15 @@ StepOutcome RunStep(const Step& step, const PluginModule& plugin, Game& game,
     case StepKind::Query: {
       const bool result = plugin.Query(TheExtender().Interface(), TheExtender().Descriptor());
       outcome.shown = BoolText(result);
-      if (step.result && *step.result != result) outcome.fault = "expected " + BoolText(*step.result);
+      if (step.result && *step.result != result)
+        outcome.fault = "expected " + BoolText(*step.result);
       return outcome;
     }
     case StepKind::Load: {
       const bool result = plugin.Load(TheExtender().Interface());
       outcome.shown = BoolText(result);
-      if (step.result && *step.result != result) outcome.fault = "expected " + BoolText(*step.result);
+      if (step.result && *step.result != result)
+        outcome.fault = "expected " + BoolText(*step.result);
       return outcome;
     }
     case StepKind::MagicEffect:

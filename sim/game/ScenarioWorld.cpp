@@ -88,8 +88,10 @@ QuestSpec ReadQuest(const toml::value& t, const WorldSpec& world) {
   Table(t, "[quest]");
   AllowKeys(t, {"flags", "state", "aliases"}, "[quest]");
   if (!Loaded(world, kPluginFile)) {
-    Fail(t, "[quest]: the controller quest is a form of Velkarn.esp, which is not in "
-            "world.load-order", "here");
+    Fail(t,
+         "[quest]: the controller quest is a form of Velkarn.esp, which is not in "
+         "world.load-order",
+         "here");
   }
   QuestSpec quest;
   if (t.contains("flags")) quest.flags = Bounded(t.at("flags"), "quest.flags", 0, 0xFFFF);

@@ -56,8 +56,8 @@ EventReading ReadEvent(const QueuedEvent& event, const Game& game) {
   }
   r.text += ")";
   if (!event.filled) r.text += " (not filled)";
-  r.sound = event.name == kEventName && alias == 0 && event.filled && valuesSound &&
-            r.actor && r.state;
+  r.sound =
+      event.name == kEventName && alias == 0 && event.filled && valuesSound && r.actor && r.state;
   return r;
 }
 

@@ -15,9 +15,9 @@ struct EventReading {
   // integer of value 1. A value of any other shape is shown as its type and data words, and
   // a list the arguments object did not report filled ends in " (not filled)".
   std::string text;
-  const Actor* actor = nullptr;         // the actor value 0 names, if it names one of the game
-  std::optional<std::uint32_t> state;   // value 1, if an integer
-  bool sound = false;                   // every part as the plugin must send it
+  const Actor* actor = nullptr;        // the actor value 0 names, if it names one of the game
+  std::optional<std::uint32_t> state;  // value 1, if an integer
+  bool sound = false;                  // every part as the plugin must send it
 };
 
 EventReading ReadEvent(const QueuedEvent& event, const Game& game);
