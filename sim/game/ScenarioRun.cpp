@@ -136,12 +136,13 @@ void Observe(const Game& game, Observed& seen) {
   for (const void* sink : SinksOf(ThePlaces().combatDispatcher)) {
     seen.combatSinks.push_back(labels.Of(sink));
   }
+  // Balances first: reading the events asks the machine for its actor class.
   const Script& script = TheScript();
-  for (const QueuedEvent& event : script.Events()) seen.events.push_back(ReadEvent(event, game));
-  seen.counts = script.Counts();
-  seen.world = TheWorld().seen;
   seen.balancesAfter = script.Balances();
   seen.machineErrors = script.Errors();
+  seen.counts = script.Counts();
+  seen.world = TheWorld().seen;
+  for (const QueuedEvent& event : script.Events()) seen.events.push_back(ReadEvent(event, game));
 }
 
 }  // namespace
