@@ -43,20 +43,20 @@ class FormMaker {
   FormId nextOther_ = kFirstOtherId;
 };
 
-Actor* BuildActor(const ActorSpec& spec, World& world, FormMaker& forms) {
+Actor* BuildActor(const ActorSetup& setup, World& world, FormMaker& forms) {
   TESForm* base = nullptr;
-  if (spec.npc) {
+  if (setup.npc) {
     TESRace* race = world.NewRace();
-    if (spec.raceKeywords) world.GiveKeywords(race, forms.Make(*spec.raceKeywords));
+    if (setup.raceKeywords) world.GiveKeywords(race, forms.Make(*setup.raceKeywords));
     base = reinterpret_cast<TESForm*>(world.NewNpc(race));
   } else {
     base = forms.Make(FormName{});
   }
   Actor* actor = world.NewActor(base);
-  if (spec.singleAddedForm) {
-    world.SetSingleAddedForm(actor, forms.Make(*spec.singleAddedForm));
+  if (setup.singleAddedForm) {
+    world.SetSingleAddedForm(actor, forms.Make(*setup.singleAddedForm));
   } else {
-    world.SetAddedForms(actor, forms.Make(spec.addedForms));
+    world.SetAddedForms(actor, forms.Make(setup.addedForms));
   }
   return actor;
 }
@@ -71,10 +71,10 @@ std::string Game::NameOf(const void* actor) const {
 }
 
 std::string BuildGame(const Scenario& scenario, Game& game) {
-  const WorldSpec& spec = scenario.world;
+  const WorldSetup& setup = scenario.world;
   World& world = TheWorld();
   world.Reset();
-  for (const std::string& file : spec.loadOrder) {
+  for (const std::string& file : setup.loadOrder) {
     if (file.empty()) {
       world.AddEntrylessNode();
     } else {
@@ -82,21 +82,21 @@ std::string BuildGame(const Scenario& scenario, Game& game) {
     }
   }
   FormMaker forms(world);
-  for (const ActorSpec& actor : spec.actors) {
+  for (const ActorSetup& actor : setup.actors) {
     game.actors[actor.name] = BuildActor(actor, world, forms);
   }
-  if (spec.quest) {
+  if (setup.quest) {
     game.quest =
-        world.NewQuest(world.IdIn(kPluginFile, kControllerQuestLocalId), spec.quest->aliases);
-    game.quest->flags = spec.quest->flags;
-    game.quest->state = spec.quest->state;
-    game.builtAliases = spec.quest->aliases;
+        world.NewQuest(world.IdIn(kPluginFile, kControllerQuestLocalId), setup.quest->aliases);
+    game.quest->flags = setup.quest->flags;
+    game.quest->state = setup.quest->state;
+    game.builtAliases = setup.quest->aliases;
   }
   world.seen = {};
 
   Script& script = TheScript();
   script.Reset();
-  for (const ActorSpec& actor : spec.actors) {
+  for (const ActorSetup& actor : setup.actors) {
     if (actor.scriptObject > 0) script.AddObject(game.actors[actor.name], actor.scriptObject);
   }
   return {};

@@ -21,7 +21,7 @@ ExtenderSettings ReadExtender(const toml::value& t) {
   return s;
 }
 
-std::string ActorName(const toml::value& v, const WorldSpec& world, bool noneAllowed) {
+std::string ActorName(const toml::value& v, const WorldSetup& world, bool noneAllowed) {
   const std::string name = Text(v, "step.actor");
   if (name.empty() && noneAllowed) return name;
   if (!FindActor(world, name)) {
@@ -31,7 +31,7 @@ std::string ActorName(const toml::value& v, const WorldSpec& world, bool noneAll
   return name;
 }
 
-void ReadCombat(const toml::value& t, const WorldSpec& world, Step& step) {
+void ReadCombat(const toml::value& t, const WorldSetup& world, Step& step) {
   AllowKeys(t, {"do", "delivered", "state", "actor", "times", "threads"}, "a combat step");
   if (t.contains("actor")) {
     const toml::value& actor = t.at("actor");
@@ -67,7 +67,7 @@ void ReadCombat(const toml::value& t, const WorldSpec& world, Step& step) {
   }
 }
 
-void ReadQuestStep(const toml::value& t, const WorldSpec& world, Step& step) {
+void ReadQuestStep(const toml::value& t, const WorldSetup& world, Step& step) {
   AllowKeys(t, {"do", "flags", "state", "aliases"}, "a quest step");
   if (!world.quest) Fail(t.at("do"), "a quest step needs a [quest] to change", "no [quest]");
   if (t.contains("flags")) step.questFlags = Bounded(t.at("flags"), "step.flags", 0, 0xFFFF);
@@ -80,7 +80,7 @@ void ReadQuestStep(const toml::value& t, const WorldSpec& world, Step& step) {
 
 }  // namespace
 
-Step ReadStep(const toml::value& t, const WorldSpec& world) {
+Step ReadStep(const toml::value& t, const WorldSetup& world) {
   Table(t, "each [[step]]");
   if (!t.contains("do")) Fail(t, "a [[step]] needs \"do\"", "no \"do\" here");
   const toml::value& what = t.at("do");

@@ -20,7 +20,7 @@ struct FormName {
   bool operator==(const FormName&) const = default;
 };
 
-struct ActorSpec {
+struct ActorSetup {
   std::string name;
   unsigned line;
   bool npc = true;                                    // the base form is an NPC base
@@ -30,16 +30,16 @@ struct ActorSpec {
   std::uint32_t scriptObject = 0;                     // lock count of an object the game holds
 };
 
-struct QuestSpec {
+struct QuestSetup {
   std::uint16_t flags = 0x0001;
   std::uint32_t state = 0;
   std::uint32_t aliases = 1;
 };
 
-struct WorldSpec {
+struct WorldSetup {
   std::vector<std::string> loadOrder;  // "" is a node without an entry
-  std::vector<ActorSpec> actors;
-  std::optional<QuestSpec> quest;  // the controller quest; none: not in the game
+  std::vector<ActorSetup> actors;
+  std::optional<QuestSetup> quest;  // the controller quest; none: not in the game
 };
 
 enum class StepKind { Query, Load, MagicEffect, Combat, Quest, Unload };
@@ -88,7 +88,7 @@ struct Scenario {
   std::string file;
   std::string about;
   ExtenderSettings extender;
-  WorldSpec world;
+  WorldSetup world;
   std::vector<Step> steps;
   Expectations expect;
 };

@@ -16,7 +16,7 @@ DescriptorExpectation ReadDescriptor(const toml::value& t) {
           Word(t.at("version"), "expect.descriptor.version")};
 }
 
-std::map<std::string, unsigned> ReadEventsOf(const toml::value& t, const WorldSpec& world) {
+std::map<std::string, unsigned> ReadEventsOf(const toml::value& t, const WorldSetup& world) {
   Table(t, "expect.script-events-of");
   std::map<std::string, unsigned> counts;
   for (const auto& [name, value] : t.as_table()) {
@@ -46,7 +46,7 @@ std::map<std::string, unsigned> ReadCounts(const toml::value& t) {
 
 }  // namespace
 
-Expectations ReadExpectations(const toml::value& t, const WorldSpec& world) {
+Expectations ReadExpectations(const toml::value& t, const WorldSetup& world) {
   Table(t, "[expect]");
   AllowKeys(t,
             {"log", "console", "descriptor", "handle-calls", "sinks", "sink-calls", "script-events",

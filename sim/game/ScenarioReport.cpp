@@ -65,7 +65,7 @@ std::vector<std::string> EventTexts(const Observed& seen) {
 std::map<std::string, unsigned> EventsByActor(const Scenario& scenario, const Observed& seen,
                                               const Game& game) {
   std::map<std::string, unsigned> byActor;
-  for (const ActorSpec& actor : scenario.world.actors) byActor[actor.name] = 0;
+  for (const ActorSetup& actor : scenario.world.actors) byActor[actor.name] = 0;
   for (const EventReading& event : seen.events) {
     if (event.actor) ++byActor[game.NameOf(event.actor)];
   }

@@ -87,11 +87,11 @@ namespace sim::game::toml_read {
 
 // The parts of a scenario, each read in its own file; steps and expectations are checked
 // against the world read before them.
-WorldSpec ReadWorld(const toml::value& doc);
-Step ReadStep(const toml::value& t, const WorldSpec& world);
-Expectations ReadExpectations(const toml::value& t, const WorldSpec& world);
+WorldSetup ReadWorld(const toml::value& doc);
+Step ReadStep(const toml::value& t, const WorldSetup& world);
+Expectations ReadExpectations(const toml::value& t, const WorldSetup& world);
 
 // The actor of that name, or none.
-const ActorSpec* FindActor(const WorldSpec& world, const std::string& name);
+const ActorSetup* FindActor(const WorldSetup& world, const std::string& name);
 
 }  // namespace sim::game::toml_read

@@ -13,11 +13,11 @@ constexpr const char* kBaseFile = "Skyrim.esm";
 constexpr std::size_t kMostNodes = 255;
 constexpr std::size_t kLongestName = 259;
 
-bool Loaded(const WorldSpec& world, const std::string& file) {
+bool Loaded(const WorldSetup& world, const std::string& file) {
   return std::find(world.loadOrder.begin(), world.loadOrder.end(), file) != world.loadOrder.end();
 }
 
-FormName OfFile(const toml::value& at, const WorldSpec& world, const std::string& file,
+FormName OfFile(const toml::value& at, const WorldSetup& world, const std::string& file,
                 std::uint32_t localId, const std::string& field) {
   if (!Loaded(world, file)) {
     Fail(at, field + ": a form of " + file + ", which is not in world.load-order",
@@ -27,7 +27,7 @@ FormName OfFile(const toml::value& at, const WorldSpec& world, const std::string
 }
 
 // "keyword", "marker", "other", "none" or "File.esp:0x123".
-FormName ReadForm(const toml::value& v, const WorldSpec& world, const std::string& field) {
+FormName ReadForm(const toml::value& v, const WorldSetup& world, const std::string& field) {
   const std::string text = Text(v, field);
   if (text == "keyword") return OfFile(v, world, kBaseFile, 0x035D59, field);
   if (text == "marker") return OfFile(v, world, kPluginFile, 0x3883, field);
@@ -46,19 +46,19 @@ FormName ReadForm(const toml::value& v, const WorldSpec& world, const std::strin
        "one of: keyword, marker, other, none, or FILE:LOCALID with an id from 1 to 0xFFFFFF");
 }
 
-std::vector<FormName> ReadForms(const toml::value& v, const WorldSpec& world,
+std::vector<FormName> ReadForms(const toml::value& v, const WorldSetup& world,
                                 const std::string& field) {
   std::vector<FormName> forms;
   for (const toml::value& item : Array(v, field)) forms.push_back(ReadForm(item, world, field));
   return forms;
 }
 
-ActorSpec ReadActor(const toml::value& t, const WorldSpec& world) {
+ActorSetup ReadActor(const toml::value& t, const WorldSetup& world) {
   Table(t, "each [[actor]]");
   AllowKeys(t, {"name", "npc", "race-keywords", "added-forms", "added-form", "script-object"},
             "an [[actor]]");
   if (!t.contains("name")) Fail(t, "an [[actor]] needs \"name\"", "no \"name\" here");
-  ActorSpec actor;
+  ActorSetup actor;
   actor.name = Text(t.at("name"), "actor.name");
   actor.line = LineOf(t.at("name"));
   if (actor.name.empty()) Fail(t.at("name"), "actor.name must not be empty", "\"\" is no actor");
@@ -84,7 +84,7 @@ ActorSpec ReadActor(const toml::value& t, const WorldSpec& world) {
   return actor;
 }
 
-QuestSpec ReadQuest(const toml::value& t, const WorldSpec& world) {
+QuestSetup ReadQuest(const toml::value& t, const WorldSetup& world) {
   Table(t, "[quest]");
   AllowKeys(t, {"flags", "state", "aliases"}, "[quest]");
   if (!Loaded(world, kPluginFile)) {
@@ -93,7 +93,7 @@ QuestSpec ReadQuest(const toml::value& t, const WorldSpec& world) {
          "world.load-order",
          "here");
   }
-  QuestSpec quest;
+  QuestSetup quest;
   if (t.contains("flags")) quest.flags = Bounded(t.at("flags"), "quest.flags", 0, 0xFFFF);
   if (t.contains("state")) quest.state = Word(t.at("state"), "quest.state");
   if (t.contains("aliases")) quest.aliases = Bounded(t.at("aliases"), "quest.aliases", 0, 64);
@@ -102,15 +102,15 @@ QuestSpec ReadQuest(const toml::value& t, const WorldSpec& world) {
 
 }  // namespace
 
-const ActorSpec* FindActor(const WorldSpec& world, const std::string& name) {
-  for (const ActorSpec& actor : world.actors) {
+const ActorSetup* FindActor(const WorldSetup& world, const std::string& name) {
+  for (const ActorSetup& actor : world.actors) {
     if (actor.name == name) return &actor;
   }
   return nullptr;
 }
 
-WorldSpec ReadWorld(const toml::value& doc) {
-  WorldSpec world;
+WorldSetup ReadWorld(const toml::value& doc) {
+  WorldSetup world;
   if (doc.contains("world")) {
     const toml::value& t = Table(doc.at("world"), "[world]");
     AllowKeys(t, {"load-order"}, "[world]");
