@@ -41,12 +41,20 @@ endforeach()
 # The runner's own checks: a wrong expectation is reported, a malformed file names its line.
 set(RUNNER_CHECKS ${CMAKE_SOURCE_DIR}/tests/scenarios/runner)
 add_test(NAME scenario-runner-unmet COMMAND ${SCENARIO} ${RUNNER_CHECKS}/unmet.toml)
-set(every_unmet "NOT MET step at line 4 .*line 11 .*Velkarn.log.*standard output.*descriptor.*"
-  "handle function calls.*sinks of magic-effect.*sinks of combat.*sink calls")
+set(every_unmet "NOT MET step at line 13 .*line 20 .*Velkarn.log.*standard output.*descriptor.*"
+  "handle function calls.*sinks of magic-effect.*sinks of combat.*sink calls.*script events:.*"
+  "script events of bandit.*calls queue-event")
 string(JOIN "" every_unmet ${every_unmet})
-add_test(NAME scenario-runner-malformed COMMAND ${SCENARIO} ${RUNNER_CHECKS}/malformed.toml)
-set_tests_properties(scenario-runner-unmet PROPERTIES PASS_REGULAR_EXPRESSION "${every_unmet}")
-set_tests_properties(scenario-runner-malformed PROPERTIES
-  PASS_REGULAR_EXPRESSION "unknown key \"reslt\".*5 \\| reslt")
-set_tests_properties(scenario-runner-unmet scenario-runner-malformed PROPERTIES
+set_tests_properties(scenario-runner-unmet PROPERTIES PASS_REGULAR_EXPRESSION "${every_unmet}"
   RESOURCE_LOCK wine-documents)
+set(malformed
+  malformed "unknown key \"reslt\".*5 \\| reslt"
+  unknown-actor "unknown actor \"bandti\" in a combat step.*8 \\| actor"
+  bad-number "step.threads must be from 1 to 64.*5 \\| threads"
+  form-of-missing-file "a form of Velkarn.esp, which is not in world.load-order.*8 \\| added-forms")
+while(malformed)
+  list(POP_FRONT malformed file pattern)
+  add_test(NAME scenario-runner-${file} COMMAND ${SCENARIO} ${RUNNER_CHECKS}/${file}.toml)
+  set_tests_properties(scenario-runner-${file} PROPERTIES PASS_REGULAR_EXPRESSION "${pattern}"
+    RESOURCE_LOCK wine-documents)
+endwhile()

@@ -1,13 +1,28 @@
 #pragma once
+#include <map>
 #include <string>
 
+#include "host/Forms.h"
 #include "sim/game/Scenario.h"
 
 namespace sim::game {
 
+// The game's records that a scenario names, as built.
+struct Game {
+  std::map<std::string, Actor*> actors;
+  TESQuest* quest = nullptr;       // the controller quest, or none
+  std::uint32_t builtAliases = 0;  // the aliases its array holds
+  // The scenario's name of an actor of the game, or an empty text.
+  std::string NameOf(const void* actor) const;
+};
+
 // Builds the game state a scenario names before the plugin is loaded: the place of each fixed
-// record is already set (GameImage.h); this is where the game's data and script machine are put
-// at them. Returns an empty text, or what went wrong.
-std::string BuildGame(const Scenario& scenario);
+// record is already set (GameImage.h); the world's data handler with the mod list, the forms,
+// actors and quest, and a fresh script machine are put at them. Returns an empty text, or what
+// went wrong.
+std::string BuildGame(const Scenario& scenario, Game& game);
+
+// A quest step: changes the controller quest in place.
+void ChangeQuest(const Step& step, Game& game);
 
 }  // namespace sim::game

@@ -1,59 +1,18 @@
 #include "sim/game/Scenario.h"
 
 #include <fstream>
-#include <stdexcept>
-#include <toml.hpp>
+
+#include "sim/game/ScenarioToml.h"
 
 namespace sim::game {
+namespace toml_read {
 namespace {
 
-struct ScenarioError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Fail(const toml::value& at, const std::string& what, const std::string& note) {
-  throw ScenarioError(toml::format_error("[error] " + what, at, note, {}, false));
-}
-
-// Every key must be one the runner knows: a misspelt key would otherwise check nothing.
-void AllowKeys(const toml::value& table, std::initializer_list<const char*> allowed,
-               const std::string& where) {
-  for (const auto& [key, value] : table.as_table()) {
-    bool known = false;
-    for (const char* name : allowed) known = known || key == name;
-    if (!known) Fail(value, "unknown key \"" + key + "\" in " + where, "not a field of " + where);
-  }
-}
-
-std::uint32_t Word(const toml::value& v, const std::string& field) {
-  if (v.is_boolean()) return v.as_boolean() ? 1 : 0;
-  if (!v.is_integer()) Fail(v, field + " must be an integer", "expected an integer");
-  const std::int64_t n = v.as_integer();
-  if (n < 0 || n > 0xFFFFFFFFll) Fail(v, field + " does not fit 32 bits", "out of range");
-  return static_cast<std::uint32_t>(n);
-}
-
-bool Boolean(const toml::value& v, const std::string& field) {
-  if (!v.is_boolean()) Fail(v, field + " must be true or false", "expected a boolean");
-  return v.as_boolean();
-}
-
-std::vector<std::string> Lines(const toml::value& v, const std::string& field) {
-  if (!v.is_array()) Fail(v, field + " must be an array of strings", "expected an array");
-  std::vector<std::string> lines;
-  for (const toml::value& item : v.as_array()) {
-    if (!item.is_string()) Fail(item, field + " must hold strings only", "expected a string");
-    lines.push_back(item.as_string().str);
-  }
-  return lines;
-}
-
-std::string Text(const toml::value& v, const std::string& field) {
-  if (!v.is_string()) Fail(v, field + " must be a string", "expected a string");
-  return v.as_string().str;
-}
+constexpr std::uint32_t kMostThreads = 64;
+constexpr std::uint32_t kMostEvents = 1000000;
 
 ExtenderSettings ReadExtender(const toml::value& t) {
+  Table(t, "[extender]");
   AllowKeys(t, {"runtime", "editor", "handle"}, "[extender]");
   ExtenderSettings s;
   if (t.contains("runtime")) s.runtimeVersion = Word(t.at("runtime"), "extender.runtime");
@@ -62,82 +21,120 @@ ExtenderSettings ReadExtender(const toml::value& t) {
   return s;
 }
 
-Step ReadStep(const toml::value& t) {
-  if (!t.is_table()) Fail(t, "each [[step]] must be a table", "expected a table");
+std::string ActorName(const toml::value& v, const WorldSetup& world, bool noneAllowed) {
+  const std::string name = Text(v, "step.actor");
+  if (name.empty() && noneAllowed) return name;
+  if (!FindActor(world, name)) {
+    Fail(v, "unknown actor \"" + name + "\" in a combat step",
+         noneAllowed ? "no [[actor]] of this name; \"\" is no actor" : "no [[actor]] of this name");
+  }
+  return name;
+}
+
+void ReadCombat(const toml::value& t, const WorldSetup& world, Step& step) {
+  AllowKeys(t, {"do", "delivered", "state", "actor", "times", "threads"}, "a combat step");
+  if (t.contains("actor")) {
+    const toml::value& actor = t.at("actor");
+    if (actor.is_array()) {
+      if (actor.as_array().empty()) Fail(actor, "step.actor names no actor", "empty");
+      for (const toml::value& name : actor.as_array()) {
+        step.actors.push_back(ActorName(name, world, true));
+      }
+    } else {
+      step.actors.push_back(ActorName(actor, world, false));
+    }
+  } else {
+    step.actors.push_back("");
+  }
+  if (t.contains("state")) {
+    const toml::value& state = t.at("state");
+    if (state.is_string()) {
+      if (state.as_string().str != "serial") {
+        Fail(state, "step.state must be a number or \"serial\"", "expected a number");
+      }
+      step.state.serial = true;
+    } else {
+      step.state.value = Word(state, "step.state");
+    }
+  }
+  if (t.contains("threads")) {
+    step.threads = Bounded(t.at("threads"), "step.threads", 1, kMostThreads);
+  }
+  step.times = static_cast<unsigned>(step.actors.size());
+  if (t.contains("times")) {
+    const std::uint32_t most = kMostEvents / step.threads;
+    step.times = Bounded(t.at("times"), "step.times (events per thread)", 1, most);
+  }
+}
+
+void ReadQuestStep(const toml::value& t, const WorldSetup& world, Step& step) {
+  AllowKeys(t, {"do", "flags", "state", "aliases"}, "a quest step");
+  if (!world.quest) Fail(t.at("do"), "a quest step needs a [quest] to change", "no [quest]");
+  if (t.contains("flags")) step.questFlags = Bounded(t.at("flags"), "step.flags", 0, 0xFFFF);
+  if (t.contains("state")) step.questState = Word(t.at("state"), "step.state");
+  if (t.contains("aliases")) {
+    step.questAliases =
+        Bounded(t.at("aliases"), "step.aliases (at most the quest's own)", 0, world.quest->aliases);
+  }
+}
+
+}  // namespace
+
+Step ReadStep(const toml::value& t, const WorldSetup& world) {
+  Table(t, "each [[step]]");
   if (!t.contains("do")) Fail(t, "a [[step]] needs \"do\"", "no \"do\" here");
   const toml::value& what = t.at("do");
   const std::string name = Text(what, "step.do");
   Step step{};
-  step.line = static_cast<unsigned>(what.location().line());
+  step.line = LineOf(what);
   if (name == "query" || name == "load") {
     step.kind = name == "query" ? StepKind::Query : StepKind::Load;
     AllowKeys(t, {"do", "result"}, "a " + name + " step");
     if (t.contains("result")) step.result = Boolean(t.at("result"), "step.result");
   } else if (name == "magic-effect") {
     step.kind = StepKind::MagicEffect;
-    AllowKeys(t, {"do", "delivered"}, "a magic-effect step");
+    AllowKeys(t, {"do", "delivered", "times"}, "a magic-effect step");
+    if (t.contains("times")) step.times = Bounded(t.at("times"), "step.times", 1, 1000);
   } else if (name == "combat") {
     step.kind = StepKind::Combat;
-    AllowKeys(t, {"do", "delivered", "state"}, "a combat step");
-    if (t.contains("state")) step.combatState = Word(t.at("state"), "step.state");
+    ReadCombat(t, world, step);
+  } else if (name == "quest") {
+    step.kind = StepKind::Quest;
+    ReadQuestStep(t, world, step);
   } else if (name == "unload") {
     step.kind = StepKind::Unload;
     AllowKeys(t, {"do"}, "an unload step");
   } else {
     Fail(what, "unknown step \"" + name + "\"",
-         "one of: query, load, magic-effect, combat, unload");
+         "one of: query, load, magic-effect, combat, quest, unload");
   }
   if (t.contains("delivered")) step.delivered = Word(t.at("delivered"), "step.delivered");
   return step;
 }
 
-DescriptorExpectation ReadDescriptor(const toml::value& t) {
-  if (!t.is_table()) Fail(t, "expect.descriptor must be a table", "expected a table");
-  AllowKeys(t, {"info-version", "name", "version"}, "expect.descriptor");
-  for (const char* key : {"info-version", "name", "version"}) {
-    if (!t.contains(key)) Fail(t, std::string("expect.descriptor needs \"") + key + "\"", "here");
-  }
-  return {Word(t.at("info-version"), "expect.descriptor.info-version"),
-          Text(t.at("name"), "expect.descriptor.name"),
-          Word(t.at("version"), "expect.descriptor.version")};
-}
-
-Expectations ReadExpectations(const toml::value& t) {
-  AllowKeys(t, {"log", "console", "descriptor", "handle-calls", "sinks", "sink-calls"}, "[expect]");
-  Expectations e;
-  if (t.contains("log")) e.log = Lines(t.at("log"), "expect.log");
-  if (t.contains("console")) e.console = Lines(t.at("console"), "expect.console");
-  if (t.contains("descriptor")) e.descriptor = ReadDescriptor(t.at("descriptor"));
-  if (t.contains("handle-calls")) e.handleCalls = Word(t.at("handle-calls"), "expect.handle-calls");
-  if (t.contains("sink-calls")) e.sinkCalls = Lines(t.at("sink-calls"), "expect.sink-calls");
-  if (t.contains("sinks")) {
-    const toml::value& sinks = t.at("sinks");
-    if (!sinks.is_table()) Fail(sinks, "expect.sinks must be a table", "expected a table");
-    AllowKeys(sinks, {"magic-effect", "combat"}, "expect.sinks");
-    if (sinks.contains("magic-effect")) {
-      e.magicEffectSinks = Lines(sinks.at("magic-effect"), "expect.sinks.magic-effect");
-    }
-    if (sinks.contains("combat")) e.combatSinks = Lines(sinks.at("combat"), "expect.sinks.combat");
-  }
-  return e;
-}
+namespace {
 
 Scenario ReadDocument(const toml::value& doc, const std::string& file) {
-  AllowKeys(doc, {"about", "extender", "step", "expect"}, "the scenario");
+  AllowKeys(doc, {"about", "extender", "world", "actor", "quest", "step", "expect"},
+            "the scenario");
   Scenario scenario;
   scenario.file = file;
   if (doc.contains("about")) scenario.about = Text(doc.at("about"), "about");
   if (doc.contains("extender")) scenario.extender = ReadExtender(doc.at("extender"));
+  scenario.world = ReadWorld(doc);
   if (doc.contains("step")) {
-    const toml::value& steps = doc.at("step");
-    if (!steps.is_array()) Fail(steps, "step must be an array of tables, [[step]]", "here");
-    for (const toml::value& step : steps.as_array()) scenario.steps.push_back(ReadStep(step));
+    for (const toml::value& step : Array(doc.at("step"), "step, [[step]],")) {
+      scenario.steps.push_back(ReadStep(step, scenario.world));
+    }
   }
-  if (doc.contains("expect")) scenario.expect = ReadExpectations(doc.at("expect"));
+  if (doc.contains("expect")) {
+    scenario.expect = ReadExpectations(doc.at("expect"), scenario.world);
+  }
   return scenario;
 }
 
 }  // namespace
+}  // namespace toml_read
 
 bool ReadScenario(const std::string& file, Scenario& scenario, std::string& error) {
   std::ifstream in(file, std::ios::binary);
@@ -146,7 +143,7 @@ bool ReadScenario(const std::string& file, Scenario& scenario, std::string& erro
     return false;
   }
   try {
-    scenario = ReadDocument(toml::parse(in, file), file);
+    scenario = toml_read::ReadDocument(toml::parse(in, file), file);
     return true;
   } catch (const std::exception& e) {
     error = e.what();
@@ -156,11 +153,18 @@ bool ReadScenario(const std::string& file, Scenario& scenario, std::string& erro
 
 const char* StepName(StepKind kind) {
   switch (kind) {
-    case StepKind::Query: return "query";
-    case StepKind::Load: return "load";
-    case StepKind::MagicEffect: return "magic-effect";
-    case StepKind::Combat: return "combat";
-    case StepKind::Unload: return "unload";
+    case StepKind::Query:
+      return "query";
+    case StepKind::Load:
+      return "load";
+    case StepKind::MagicEffect:
+      return "magic-effect";
+    case StepKind::Combat:
+      return "combat";
+    case StepKind::Quest:
+      return "quest";
+    case StepKind::Unload:
+      return "unload";
   }
   return "?";
 }

@@ -1,7 +1,9 @@
 #pragma once
-// A scenario: what the script extender hands the plugin, what happens in the game, and what the
-// run must show. Read from a TOML file; see sim/scenarios/default.toml for a commented example.
+// A scenario: what the script extender hands the plugin, the game's data and script machine, what
+// happens in the game, and what the run must show. Read from a TOML file; see
+// sim/scenarios/default.toml for a commented example.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,14 +12,56 @@
 
 namespace sim::game {
 
-enum class StepKind { Query, Load, MagicEffect, Combat, Unload };
+// A form a scenario names: one of a file, one of no file (made at run time), or a none pointer.
+struct FormName {
+  enum class Kind { OfFile, Other, None } kind = Kind::Other;
+  std::string file;
+  std::uint32_t localId = 0;
+  bool operator==(const FormName&) const = default;
+};
+
+struct ActorSetup {
+  std::string name;
+  unsigned line;
+  bool npc = true;                                    // the base form is an NPC base
+  std::optional<std::vector<FormName>> raceKeywords;  // none: the race has no keyword component
+  std::vector<FormName> addedForms;                   // kept as an array
+  std::optional<FormName> singleAddedForm;            // kept in the list's data word itself
+  std::uint32_t scriptObject = 0;                     // lock count of an object the game holds
+};
+
+struct QuestSetup {
+  std::uint16_t flags = 0x0001;
+  std::uint32_t state = 0;
+  std::uint32_t aliases = 1;
+};
+
+struct WorldSetup {
+  std::vector<std::string> loadOrder;  // "" is a node without an entry
+  std::vector<ActorSetup> actors;
+  std::optional<QuestSetup> quest;  // the controller quest; none: not in the game
+};
+
+enum class StepKind { Query, Load, MagicEffect, Combat, Quest, Unload };
+
+// Combat states of a step: one value for every event, or each event its number in the step.
+struct CombatState {
+  bool serial = false;
+  std::uint32_t value = 0;
+};
 
 struct Step {
   StepKind kind;
-  unsigned line;                          // in the scenario file, for the report
-  std::optional<bool> result;             // query, load: the result the plugin must give
-  std::optional<unsigned> delivered;      // magic-effect, combat: sink calls the event makes
-  std::uint32_t combatState = 0;          // combat: the event's state word
+  unsigned line;                            // in the scenario file, for the report
+  std::optional<bool> result;               // query, load: the result the plugin must give
+  std::optional<unsigned> delivered;        // magic-effect, combat: sink calls the events make
+  unsigned times = 1;                       // magic-effect, combat: events (per thread)
+  unsigned threads = 1;                     // combat: threads delivering at once
+  std::vector<std::string> actors;          // combat: source actors in turn, "" for none
+  CombatState state;                        // combat
+  std::optional<std::uint16_t> questFlags;  // quest: what changes
+  std::optional<std::uint32_t> questState;
+  std::optional<std::uint32_t> questAliases;
 };
 
 struct DescriptorExpectation {
@@ -34,13 +78,17 @@ struct Expectations {
   std::optional<unsigned> handleCalls;
   std::optional<std::vector<std::string>> magicEffectSinks;  // sink labels, see ScenarioRun.h
   std::optional<std::vector<std::string>> combatSinks;
-  std::optional<std::vector<std::string>> sinkCalls;  // "add combat sink2", in the order made
+  std::optional<std::vector<std::string>> sinkCalls;     // "add combat sink2", in the order made
+  std::optional<std::vector<std::string>> scriptEvents;  // see ScriptEvents.h, in queue order
+  std::map<std::string, unsigned> scriptEventsOf;        // actor name: events queued for it
+  std::map<std::string, unsigned> counts;                // counter name (CountNames()): calls
 };
 
 struct Scenario {
   std::string file;
   std::string about;
   ExtenderSettings extender;
+  WorldSetup world;
   std::vector<Step> steps;
   Expectations expect;
 };

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <map>
 
-#include "host/Events.h"
 #include "sim/Dispatch.h"
 #include "sim/Extender.h"
 #include "sim/Places.h"
+#include "sim/game/CombatSteps.h"
 #include "sim/game/GameSetup.h"
+#include "sim/game/Observed.h"
 #include "sim/game/PluginModule.h"
 #include "sim/game/PluginOutput.h"
 
@@ -18,24 +19,6 @@ namespace {
 
 // Words of an event record that the plugin has no business reading.
 constexpr std::uint32_t kFiller = 0xA5A5A5A5;
-
-struct StepOutcome {
-  const Step* step;
-  std::string shown;  // "true", "3 sink calls"
-  std::string fault;  // what differs from the step's expectation
-};
-
-struct Observed {
-  std::vector<StepOutcome> steps;
-  LogFile log;
-  std::vector<std::string> console;
-  PluginDescriptor descriptor{};
-  bool descriptorGuardIntact = true;
-  unsigned handleCalls = 0;
-  std::vector<std::string> sinkCalls;
-  std::vector<std::string> magicEffectSinks;
-  std::vector<std::string> combatSinks;
-};
 
 // A crash inside the plugin would otherwise leave nothing saying where it happened: standard
 // output goes to the capture file while steps run.
@@ -79,44 +62,64 @@ std::string DispatcherName(const void* dispatcher) {
 
 std::string BoolText(bool b) { return b ? "true" : "false"; }
 
-StepOutcome RunStep(const Step& step, const PluginModule& plugin) {
+std::string Plural(std::uint64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::uint64_t DeliverMagicEffects(const Step& step) {
+  const std::uint32_t record[4] = {kFiller, kFiller, kFiller, kFiller};
+  std::uint64_t delivered = 0;
+  for (unsigned i = 0; i < step.times; ++i) {
+    delivered += Deliver(ThePlaces().magicEffectDispatcher, record);
+  }
+  return delivered;
+}
+
+StepOutcome RunStep(const Step& step, const PluginModule& plugin, Game& game,
+                    CombatLedger& ledger) {
   StepOutcome outcome{&step, {}, {}};
   gRunningStep = &step;
-  std::size_t delivered = 0;
+  std::uint64_t delivered = 0;
   switch (step.kind) {
     case StepKind::Query: {
       const bool result = plugin.Query(TheExtender().Interface(), TheExtender().Descriptor());
       outcome.shown = BoolText(result);
-      if (step.result && *step.result != result) outcome.fault = "expected " + BoolText(*step.result);
+      if (step.result && *step.result != result)
+        outcome.fault = "expected " + BoolText(*step.result);
       return outcome;
     }
     case StepKind::Load: {
       const bool result = plugin.Load(TheExtender().Interface());
       outcome.shown = BoolText(result);
-      if (step.result && *step.result != result) outcome.fault = "expected " + BoolText(*step.result);
+      if (step.result && *step.result != result)
+        outcome.fault = "expected " + BoolText(*step.result);
       return outcome;
     }
-    case StepKind::MagicEffect: {
-      const std::uint32_t record[4] = {kFiller, kFiller, kFiller, kFiller};
-      delivered = Deliver(ThePlaces().magicEffectDispatcher, record);
+    case StepKind::MagicEffect:
+      delivered = DeliverMagicEffects(step);
       break;
-    }
-    case StepKind::Combat: {
-      const TESCombatEvent record{nullptr, reinterpret_cast<void*>(kFiller), step.combatState};
-      delivered = Deliver(ThePlaces().combatDispatcher, &record);
+    case StepKind::Combat:
+      delivered = DeliverCombat(step, game, ledger);
       break;
-    }
+    case StepKind::Quest:
+      ChangeQuest(step, game);
+      outcome.shown = "flags " + Hex(game.quest->flags) + ", state " + Hex(game.quest->state) +
+                      ", " + Plural(game.quest->aliasCount, "alias", "aliases");
+      return outcome;
     case StepKind::Unload:
       return outcome;
   }
-  outcome.shown = std::to_string(delivered) + (delivered == 1 ? " sink call" : " sink calls");
+  outcome.shown = Plural(delivered, "sink call", "sink calls");
+  const unsigned events = step.threads * step.times;
+  if (events > 1) outcome.shown += " for " + Plural(events, "event", "events");
+  if (step.threads > 1) outcome.shown += " from " + std::to_string(step.threads) + " threads";
   if (step.delivered && *step.delivered != delivered) {
     outcome.fault = "expected " + std::to_string(*step.delivered);
   }
   return outcome;
 }
 
-void Observe(Observed& seen) {
+void Observe(const Game& game, Observed& seen) {
   seen.log = ReadLog("Velkarn.log");
   const Extender& extender = TheExtender();
   seen.descriptor = extender.DescriptorSeen();
@@ -133,130 +136,13 @@ void Observe(Observed& seen) {
   for (const void* sink : SinksOf(ThePlaces().combatDispatcher)) {
     seen.combatSinks.push_back(labels.Of(sink));
   }
-}
-
-// The descriptor's name is read only if it points at readable memory.
-std::string DescriptorName(const PluginDescriptor& d) {
-  if (reinterpret_cast<std::uintptr_t>(d.name) == kUnwritten) return "(unwritten)";
-  MEMORY_BASIC_INFORMATION info{};
-  if (VirtualQuery(d.name, &info, sizeof info) == 0 || info.State != MEM_COMMIT ||
-      (info.Protect & (PAGE_NOACCESS | PAGE_GUARD)) != 0) {
-    return "(unreadable " + Hex(reinterpret_cast<std::uintptr_t>(d.name)) + ")";
-  }
-  return "\"" + std::string(d.name) + "\"";
-}
-
-std::string Word(std::uint32_t value) {
-  return value == kUnwritten ? "(unwritten)" : std::to_string(value);
-}
-
-std::string DescriptorText(std::uint32_t infoVersion, const std::string& name,
-                           std::uint32_t version) {
-  return "info version " + Word(infoVersion) + ", name " + name + ", version " + Word(version);
-}
-
-std::string DescriptorText(const PluginDescriptor& d) {
-  return DescriptorText(d.infoVersion, DescriptorName(d), d.version);
-}
-
-void PrintLines(const char* title, const std::vector<std::string>& lines, int indent = 2) {
-  std::printf("%s\n", title);
-  if (lines.empty()) std::printf("%*s(none)\n", indent, "");
-  for (const std::string& line : lines) std::printf("%*s%s\n", indent, "", line.c_str());
-}
-
-std::string Joined(const std::vector<std::string>& items) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + items[i];
-  return text + "]";
-}
-
-class Checker {
- public:
-  void Lines(const char* what, const std::optional<std::vector<std::string>>& expected,
-             const std::vector<std::string>& seen) {
-    if (!expected) return;
-    ++checked_;
-    if (*expected == seen) return;
-    Fault(std::string(what) + ":");
-    PrintLines("  expected:", *expected, 4);
-    PrintLines("  seen:", seen, 4);
-  }
-  void Value(const std::string& what, bool same, const std::string& expected,
-             const std::string& seen) {
-    ++checked_;
-    if (!same) Fault(what + ": expected " + expected + ", seen " + seen);
-  }
-  void Fault(const std::string& text) {
-    ++failed_;
-    std::printf("NOT MET %s\n", text.c_str());
-  }
-  int Status() const {
-    if (failed_ == 0) std::printf("expectations: %u checked, all met\n", checked_);
-    return failed_ == 0 ? 0 : 1;
-  }
-
- private:
-  unsigned checked_ = 0;
-  unsigned failed_ = 0;
-};
-
-void Report(const Scenario& scenario, const Observed& seen) {
-  std::printf("scenario %s\n", scenario.file.c_str());
-  if (!scenario.about.empty()) std::printf("  %s\n", scenario.about.c_str());
-  const ExtenderSettings& x = scenario.extender;
-  std::printf("extender: runtime %s, editor %u, handle %s\n", Hex(x.runtimeVersion).c_str(),
-              x.isEditor, Hex(x.pluginHandle).c_str());
-  std::printf("steps:\n");
-  for (const StepOutcome& o : seen.steps) {
-    std::printf("  line %-3u %-12s %s\n", o.step->line, StepName(o.step->kind), o.shown.c_str());
-  }
-  PrintLines(seen.log.exists ? "Velkarn.log:" : "Velkarn.log: (no file)", seen.log.lines);
-  if (seen.console == seen.log.lines) {
-    std::printf("standard output: the same lines\n");
-  } else {
-    PrintLines("standard output:", seen.console);
-  }
-  std::printf("descriptor: %s\n", DescriptorText(seen.descriptor).c_str());
-  std::printf("handle function calls: %u\n", seen.handleCalls);
-  std::printf("sinks: magic-effect %s, combat %s\n", Joined(seen.magicEffectSinks).c_str(),
-              Joined(seen.combatSinks).c_str());
-  PrintLines("sink calls:", seen.sinkCalls);
-}
-
-int Check(const Scenario& scenario, const Observed& seen) {
-  Checker check;
-  for (const StepOutcome& o : seen.steps) {
-    if (!o.fault.empty()) {
-      check.Fault("step at line " + std::to_string(o.step->line) + " (" + StepName(o.step->kind) +
-                  "): " + o.fault + ", seen " + o.shown);
-    }
-  }
-  const Expectations& e = scenario.expect;
-  check.Lines("Velkarn.log", e.log, seen.log.lines);
-  if (e.log) {
-    for (const std::string& fault : seen.log.faults) check.Fault("Velkarn.log: " + fault);
-  }
-  check.Lines("standard output", e.console, seen.console);
-  if (e.descriptor) {
-    const PluginDescriptor& d = seen.descriptor;
-    const bool same = d.infoVersion == e.descriptor->infoVersion &&
-                      d.version == e.descriptor->version &&
-                      DescriptorName(d) == "\"" + e.descriptor->name + "\"";
-    check.Value("descriptor", same,
-                DescriptorText(e.descriptor->infoVersion, "\"" + e.descriptor->name + "\"",
-                               e.descriptor->version),
-                DescriptorText(d));
-  }
-  if (!seen.descriptorGuardIntact) check.Fault("descriptor: the words after it were written");
-  if (e.handleCalls) {
-    check.Value("handle function calls", *e.handleCalls == seen.handleCalls,
-                std::to_string(*e.handleCalls), std::to_string(seen.handleCalls));
-  }
-  check.Lines("sinks of magic-effect", e.magicEffectSinks, seen.magicEffectSinks);
-  check.Lines("sinks of combat", e.combatSinks, seen.combatSinks);
-  check.Lines("sink calls", e.sinkCalls, seen.sinkCalls);
-  return check.Status();
+  // Balances first: reading the events asks the machine for its actor class.
+  const Script& script = TheScript();
+  seen.balancesAfter = script.Balances();
+  seen.machineErrors = script.Errors();
+  seen.counts = script.Counts();
+  seen.world = TheWorld().seen;
+  for (const QueuedEvent& event : script.Events()) seen.events.push_back(ReadEvent(event, game));
 }
 
 }  // namespace
@@ -264,10 +150,12 @@ int Check(const Scenario& scenario, const Observed& seen) {
 int RunScenario(const Scenario& scenario, const std::string& pluginPath) {
   TheExtender().Configure(scenario.extender);
   ResetDispatchers();
-  if (std::string problem = BuildGame(scenario); !problem.empty()) {
+  Observed seen;
+  if (std::string problem = BuildGame(scenario, seen.game); !problem.empty()) {
     std::fprintf(stderr, "fake game: %s\n", problem.c_str());
     return 2;
   }
+  seen.balancesBefore = TheScript().Balances();
   RemoveOldLogs();
   PluginModule plugin;
   if (std::string problem = plugin.Open(pluginPath); !problem.empty()) {
@@ -275,7 +163,6 @@ int RunScenario(const Scenario& scenario, const std::string& pluginPath) {
     return 2;
   }
   SetUnhandledExceptionFilter(ReportCrash);
-  Observed seen;
   ConsoleCapture console;
   const bool capturing = console.Start();
   for (const Step& step : scenario.steps) {
@@ -285,12 +172,12 @@ int RunScenario(const Scenario& scenario, const std::string& pluginPath) {
                    step.line);
       return 2;
     }
-    seen.steps.push_back(RunStep(step, plugin));
+    seen.steps.push_back(RunStep(step, plugin, seen.game, seen.delivered));
     if (step.kind == StepKind::Unload) plugin.Close();
   }
   gRunningStep = nullptr;
   if (capturing) seen.console = console.Stop();
-  Observe(seen);
+  Observe(seen.game, seen);
   Report(scenario, seen);
   const int status = Check(scenario, seen);
   std::fflush(stdout);

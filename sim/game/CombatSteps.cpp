@@ -1,0 +1,84 @@
+#include "sim/game/CombatSteps.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <vector>
+
+#include "host/Events.h"
+#include "sim/Dispatch.h"
+#include "sim/Places.h"
+#include "sim/ScriptSpinLock.h"
+
+namespace sim::game {
+namespace {
+
+// A word of the event record that the plugin has no business reading.
+void* const kFiller = reinterpret_cast<void*>(std::uintptr_t{0xA5A5A5A5});
+
+struct Sender {
+  const Step* step;
+  std::vector<Actor*> actors;  // in turn; none for an event without a source actor
+  unsigned thread;
+  const std::atomic<bool>* go;
+  CombatLedger ledger;  // this thread's own, merged when all are done
+  std::uint64_t sinkCalls = 0;
+};
+
+void Send(Sender& s) {
+  const Step& step = *s.step;
+  for (unsigned i = 0; i < step.times; ++i) {
+    const unsigned serial = s.thread * step.times + i;
+    Actor* actor = s.actors[serial % s.actors.size()];
+    const std::uint32_t state = step.state.serial ? serial : step.state.value;
+    const TESCombatEvent record{actor, kFiller, state};
+    const std::size_t calls = Deliver(ThePlaces().combatDispatcher, &record);
+    s.sinkCalls += calls;
+    if (calls > 0) s.ledger[{actor, state}] += calls;
+  }
+}
+
+DWORD WINAPI SendWhenAllReady(void* parameter) {
+  auto* sender = static_cast<Sender*>(parameter);
+  while (!sender->go->load(std::memory_order_acquire)) YieldThread();
+  Send(*sender);
+  return 0;
+}
+
+}  // namespace
+
+std::uint64_t DeliverCombat(const Step& step, const Game& game, CombatLedger& ledger) {
+  std::vector<Actor*> actors;
+  for (const std::string& name : step.actors) {
+    actors.push_back(name.empty() ? nullptr : game.actors.at(name));
+  }
+  std::atomic<bool> go{step.threads == 1};
+  std::vector<Sender> senders(step.threads, Sender{&step, actors, 0, &go, {}, 0});
+  if (step.threads == 1) {
+    Send(senders[0]);
+  } else {
+    // Every thread waits for the others to be up, so that their events meet.
+    std::vector<HANDLE> threads;
+    for (unsigned t = 0; t < step.threads; ++t) {
+      senders[t].thread = t;
+      HANDLE thread = CreateThread(nullptr, 0, SendWhenAllReady, &senders[t], 0, nullptr);
+      if (!thread) {
+        std::fprintf(stderr, "fake game: cannot start a thread (error %lu)\n", GetLastError());
+        ExitProcess(2);
+      }
+      threads.push_back(thread);
+    }
+    go.store(true, std::memory_order_release);
+    WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, INFINITE);
+    for (HANDLE thread : threads) CloseHandle(thread);
+  }
+  std::uint64_t sinkCalls = 0;
+  for (const Sender& sender : senders) {
+    sinkCalls += sender.sinkCalls;
+    for (const auto& [key, calls] : sender.ledger) ledger[key] += calls;
+  }
+  return sinkCalls;
+}
+
+}  // namespace sim::game

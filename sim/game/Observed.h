@@ -1,0 +1,48 @@
+#pragma once
+// What a scenario's run showed, gathered when the steps are done, for the report and the checks.
+#include <string>
+#include <vector>
+
+#include "host/ExtenderInterface.h"
+#include "sim/ScriptMachine.h"
+#include "sim/World.h"
+#include "sim/game/CombatSteps.h"
+#include "sim/game/GameSetup.h"
+#include "sim/game/PluginOutput.h"
+#include "sim/game/Scenario.h"
+#include "sim/game/ScriptEvents.h"
+
+namespace sim::game {
+
+struct StepOutcome {
+  const Step* step;
+  std::string shown;  // "true", "3 sink calls"
+  std::string fault;  // what differs from the step's expectation
+};
+
+struct Observed {
+  Game game;  // the records the scenario named, as built
+  std::vector<StepOutcome> steps;
+  LogFile log;
+  std::vector<std::string> console;
+  PluginDescriptor descriptor{};
+  bool descriptorGuardIntact = true;
+  unsigned handleCalls = 0;
+  std::vector<std::string> sinkCalls;
+  std::vector<std::string> magicEffectSinks;
+  std::vector<std::string> combatSinks;
+  CombatLedger delivered;            // combat events that reached a sink
+  std::vector<EventReading> events;  // the script events queued, in order
+  ScriptCounts counts;
+  World::Seen world;
+  ScriptBalances balancesBefore;  // when the game was built
+  ScriptBalances balancesAfter;   // when the steps were done
+  std::vector<std::string> machineErrors;
+};
+
+// Prints what the plugin did for a person to read.
+void Report(const Scenario& scenario, const Observed& seen);
+// Prints each expectation not met; returns 0 when all are met, else 1.
+int Check(const Scenario& scenario, const Observed& seen);
+
+}  // namespace sim::game

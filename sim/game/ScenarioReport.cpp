@@ -1,0 +1,238 @@
+// The run told to a person: what the plugin did, then each expectation it did not meet.
+#include <windows.h>
+
+#include <cstdio>
+#include <map>
+
+#include "sim/game/Counters.h"
+#include "sim/game/Observed.h"
+
+namespace sim::game {
+namespace {
+
+// Longer lists are cut short in the report; the checks still see every item.
+constexpr std::size_t kEventsShown = 20;
+constexpr std::size_t kFaultsShown = 10;
+
+std::string Hex(std::uintptr_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
+  return text;
+}
+
+// The descriptor's name is read only if it points at readable memory.
+std::string DescriptorName(const PluginDescriptor& d) {
+  if (reinterpret_cast<std::uintptr_t>(d.name) == kUnwritten) return "(unwritten)";
+  MEMORY_BASIC_INFORMATION info{};
+  if (VirtualQuery(d.name, &info, sizeof info) == 0 || info.State != MEM_COMMIT ||
+      (info.Protect & (PAGE_NOACCESS | PAGE_GUARD)) != 0) {
+    return "(unreadable " + Hex(reinterpret_cast<std::uintptr_t>(d.name)) + ")";
+  }
+  return "\"" + std::string(d.name) + "\"";
+}
+
+std::string Word(std::uint32_t value) {
+  return value == kUnwritten ? "(unwritten)" : std::to_string(value);
+}
+
+std::string DescriptorText(std::uint32_t infoVersion, const std::string& name,
+                           std::uint32_t version) {
+  return "info version " + Word(infoVersion) + ", name " + name + ", version " + Word(version);
+}
+
+std::string DescriptorText(const PluginDescriptor& d) {
+  return DescriptorText(d.infoVersion, DescriptorName(d), d.version);
+}
+
+void PrintLines(const char* title, const std::vector<std::string>& lines, int indent = 2) {
+  std::printf("%s\n", title);
+  if (lines.empty()) std::printf("%*s(none)\n", indent, "");
+  for (const std::string& line : lines) std::printf("%*s%s\n", indent, "", line.c_str());
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + items[i];
+  return text + "]";
+}
+
+std::vector<std::string> EventTexts(const Observed& seen) {
+  std::vector<std::string> texts;
+  for (const EventReading& event : seen.events) texts.push_back(event.text);
+  return texts;
+}
+
+std::map<std::string, unsigned> EventsByActor(const Scenario& scenario, const Observed& seen,
+                                              const Game& game) {
+  std::map<std::string, unsigned> byActor;
+  for (const ActorSetup& actor : scenario.world.actors) byActor[actor.name] = 0;
+  for (const EventReading& event : seen.events) {
+    if (event.actor) ++byActor[game.NameOf(event.actor)];
+  }
+  return byActor;
+}
+
+class Checker {
+ public:
+  void Lines(const char* what, const std::optional<std::vector<std::string>>& expected,
+             const std::vector<std::string>& seen) {
+    if (!expected) return;
+    ++checked_;
+    if (*expected == seen) return;
+    Fault(std::string(what) + ":");
+    PrintLines("  expected:", *expected, 4);
+    PrintLines("  seen:", seen, 4);
+  }
+  void Value(const std::string& what, bool same, const std::string& expected,
+             const std::string& seen) {
+    ++checked_;
+    if (!same) Fault(what + ": expected " + expected + ", seen " + seen);
+  }
+  void Fault(const std::string& text) {
+    ++failed_;
+    std::printf("NOT MET %s\n", text.c_str());
+  }
+  int Status() const {
+    if (failed_ == 0) std::printf("expectations: %u checked, all met\n", checked_);
+    return failed_ == 0 ? 0 : 1;
+  }
+
+ private:
+  unsigned checked_ = 0;
+  unsigned failed_ = 0;
+};
+
+std::string BalancesText(const ScriptBalances& b) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "class references %lld, classes %u, objects %u, lock references %llu, busy %u, "
+                "handle references %lld, handle mismatches %u, errors %u",
+                static_cast<long long>(b.classReferences), b.liveClasses, b.liveObjects,
+                static_cast<unsigned long long>(b.lockReferences), b.busyObjects,
+                static_cast<long long>(b.handleReferences), b.handleMismatches, b.errors);
+  return text;
+}
+
+// Every queued event must be one the plugin may send: well formed, for an actor and state that
+// reached the combat handler, and not more often than they did.
+void CheckEventsSound(const Observed& seen, Checker& check) {
+  CombatLedger left = seen.delivered;
+  std::size_t faults = 0;
+  for (std::size_t i = 0; i < seen.events.size(); ++i) {
+    const EventReading& event = seen.events[i];
+    std::string fault;
+    if (!event.sound) {
+      fault = "not as the plugin must send it";
+    } else if (left[{event.actor, *event.state}] == 0) {
+      fault = "more often than its actor and state were delivered";
+    } else {
+      --left[{event.actor, *event.state}];
+      continue;
+    }
+    if (++faults <= kFaultsShown) {
+      check.Fault("script event " + std::to_string(i + 1) + ", " + event.text + ": " + fault);
+    }
+  }
+  if (faults > kFaultsShown) {
+    check.Fault("script events: " + std::to_string(faults - kFaultsShown) + " more such faults");
+  }
+}
+
+}  // namespace
+
+void Report(const Scenario& scenario, const Observed& seen) {
+  std::printf("scenario %s\n", scenario.file.c_str());
+  if (!scenario.about.empty()) std::printf("  %s\n", scenario.about.c_str());
+  const ExtenderSettings& x = scenario.extender;
+  std::printf("extender: runtime %s, editor %u, handle %s\n", Hex(x.runtimeVersion).c_str(),
+              x.isEditor, Hex(x.pluginHandle).c_str());
+  std::printf("steps:\n");
+  for (const StepOutcome& o : seen.steps) {
+    std::printf("  line %-3u %-12s %s\n", o.step->line, StepName(o.step->kind), o.shown.c_str());
+  }
+  PrintLines(seen.log.exists ? "Velkarn.log:" : "Velkarn.log: (no file)", seen.log.lines);
+  if (seen.console == seen.log.lines) {
+    std::printf("standard output: the same lines\n");
+  } else {
+    PrintLines("standard output:", seen.console);
+  }
+  std::printf("descriptor: %s\n", DescriptorText(seen.descriptor).c_str());
+  std::printf("handle function calls: %u\n", seen.handleCalls);
+  std::printf("sinks: magic-effect %s, combat %s\n", Joined(seen.magicEffectSinks).c_str(),
+              Joined(seen.combatSinks).c_str());
+  PrintLines("sink calls:", seen.sinkCalls);
+  std::printf("script events queued: %zu\n", seen.events.size());
+  for (std::size_t i = 0; i < seen.events.size() && i < kEventsShown; ++i) {
+    std::printf("  %s\n", seen.events[i].text.c_str());
+  }
+  if (seen.events.size() > kEventsShown) {
+    std::printf("  ... and %zu more; by actor:", seen.events.size() - kEventsShown);
+    for (const auto& [name, count] : EventsByActor(scenario, seen, seen.game)) {
+      std::printf(" %s %u", name.c_str(), count);
+    }
+    std::printf("\n");
+  }
+  if (seen.balancesAfter == seen.balancesBefore) {
+    std::printf("script machine: balances back as at the start\n");
+  } else {
+    std::printf("script machine: at the start %s\n", BalancesText(seen.balancesBefore).c_str());
+    std::printf("                at the end   %s\n", BalancesText(seen.balancesAfter).c_str());
+  }
+  for (const std::string& error : seen.machineErrors) {
+    std::printf("script machine error: %s\n", error.c_str());
+  }
+}
+
+int Check(const Scenario& scenario, const Observed& seen) {
+  Checker check;
+  for (const StepOutcome& o : seen.steps) {
+    if (!o.fault.empty()) {
+      check.Fault("step at line " + std::to_string(o.step->line) + " (" + StepName(o.step->kind) +
+                  "): " + o.fault + ", seen " + o.shown);
+    }
+  }
+  const Expectations& e = scenario.expect;
+  check.Lines("Velkarn.log", e.log, seen.log.lines);
+  if (e.log) {
+    for (const std::string& fault : seen.log.faults) check.Fault("Velkarn.log: " + fault);
+  }
+  check.Lines("standard output", e.console, seen.console);
+  if (e.descriptor) {
+    const PluginDescriptor& d = seen.descriptor;
+    const bool same = d.infoVersion == e.descriptor->infoVersion &&
+                      d.version == e.descriptor->version &&
+                      DescriptorName(d) == "\"" + e.descriptor->name + "\"";
+    check.Value("descriptor", same,
+                DescriptorText(e.descriptor->infoVersion, "\"" + e.descriptor->name + "\"",
+                               e.descriptor->version),
+                DescriptorText(d));
+  }
+  if (!seen.descriptorGuardIntact) check.Fault("descriptor: the words after it were written");
+  if (e.handleCalls) {
+    check.Value("handle function calls", *e.handleCalls == seen.handleCalls,
+                std::to_string(*e.handleCalls), std::to_string(seen.handleCalls));
+  }
+  check.Lines("sinks of magic-effect", e.magicEffectSinks, seen.magicEffectSinks);
+  check.Lines("sinks of combat", e.combatSinks, seen.combatSinks);
+  check.Lines("sink calls", e.sinkCalls, seen.sinkCalls);
+  check.Lines("script events", e.scriptEvents, EventTexts(seen));
+  const std::map<std::string, unsigned> byActor = EventsByActor(scenario, seen, seen.game);
+  for (const auto& [name, expected] : e.scriptEventsOf) {
+    const unsigned count = byActor.at(name);
+    check.Value("script events of " + name, count == expected, std::to_string(expected),
+                std::to_string(count));
+  }
+  for (const auto& [name, expected] : e.counts) {
+    const std::uint64_t count = FindCounter(name)->read(seen.counts, seen.world);
+    check.Value("calls " + name, count == expected, std::to_string(expected),
+                std::to_string(count));
+  }
+  CheckEventsSound(seen, check);
+  check.Value("script machine balances", seen.balancesAfter == seen.balancesBefore,
+              "as at the start (" + BalancesText(seen.balancesBefore) + ")",
+              BalancesText(seen.balancesAfter));
+  for (const std::string& error : seen.machineErrors) check.Fault("script machine: " + error);
+  return check.Status();
+}
+
+}  // namespace sim::game

@@ -1,0 +1,97 @@
+#pragma once
+// Reading a scenario's TOML: every fault becomes one error that names the file, the line and the
+// field, shown with the line itself.
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <toml.hpp>
+#include <vector>
+
+namespace sim::game::toml_read {
+
+struct ScenarioError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] inline void Fail(const toml::value& at, const std::string& what,
+                              const std::string& note) {
+  throw ScenarioError(toml::format_error("[error] " + what, at, note, {}, false));
+}
+
+// Every key must be one the runner knows: a misspelt key would otherwise check nothing.
+inline void AllowKeys(const toml::value& table, std::initializer_list<const char*> allowed,
+                      const std::string& where) {
+  for (const auto& [key, value] : table.as_table()) {
+    bool known = false;
+    for (const char* name : allowed) known = known || key == name;
+    if (!known) Fail(value, "unknown key \"" + key + "\" in " + where, "not a field of " + where);
+  }
+}
+
+inline const toml::value& Table(const toml::value& v, const std::string& field) {
+  if (!v.is_table()) Fail(v, field + " must be a table", "expected a table");
+  return v;
+}
+
+inline std::uint32_t Word(const toml::value& v, const std::string& field) {
+  if (v.is_boolean()) return v.as_boolean() ? 1 : 0;
+  if (!v.is_integer()) Fail(v, field + " must be an integer", "expected an integer");
+  const std::int64_t n = v.as_integer();
+  if (n < 0 || n > 0xFFFFFFFFll) Fail(v, field + " does not fit 32 bits", "out of range");
+  return static_cast<std::uint32_t>(n);
+}
+
+inline std::uint32_t Bounded(const toml::value& v, const std::string& field, std::uint32_t low,
+                             std::uint32_t high) {
+  if (!v.is_integer()) Fail(v, field + " must be an integer", "expected an integer");
+  const std::int64_t n = v.as_integer();
+  if (n < low || n > high) {
+    Fail(v, field + " must be from " + std::to_string(low) + " to " + std::to_string(high),
+         "out of range");
+  }
+  return static_cast<std::uint32_t>(n);
+}
+
+inline bool Boolean(const toml::value& v, const std::string& field) {
+  if (!v.is_boolean()) Fail(v, field + " must be true or false", "expected a boolean");
+  return v.as_boolean();
+}
+
+inline std::string Text(const toml::value& v, const std::string& field) {
+  if (!v.is_string()) Fail(v, field + " must be a string", "expected a string");
+  return v.as_string().str;
+}
+
+inline const toml::array& Array(const toml::value& v, const std::string& field) {
+  if (!v.is_array()) Fail(v, field + " must be an array", "expected an array");
+  return v.as_array();
+}
+
+inline std::vector<std::string> Lines(const toml::value& v, const std::string& field) {
+  std::vector<std::string> lines;
+  for (const toml::value& item : Array(v, field)) {
+    if (!item.is_string()) Fail(item, field + " must hold strings only", "expected a string");
+    lines.push_back(item.as_string().str);
+  }
+  return lines;
+}
+
+inline unsigned LineOf(const toml::value& v) { return static_cast<unsigned>(v.location().line()); }
+
+}  // namespace sim::game::toml_read
+
+#include "sim/game/Scenario.h"
+
+namespace sim::game::toml_read {
+
+// The parts of a scenario, each read in its own file; steps and expectations are checked
+// against the world read before them.
+WorldSetup ReadWorld(const toml::value& doc);
+Step ReadStep(const toml::value& t, const WorldSetup& world);
+Expectations ReadExpectations(const toml::value& t, const WorldSetup& world);
+
+// The actor of that name, or none.
+const ActorSetup* FindActor(const WorldSetup& world, const std::string& name);
+
+}  // namespace sim::game::toml_read

@@ -1,0 +1,64 @@
+#include "sim/game/ScriptEvents.h"
+
+#include <cstdio>
+
+namespace sim::game {
+namespace {
+
+constexpr const char* kEventName = "VK_OnCombat";
+constexpr std::uint32_t kEventTargetType = 137;
+constexpr std::uint32_t kIntType = 3;
+
+std::string Hex(std::uint64_t value, int digits) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
+  return text;
+}
+
+std::string Words(const QueuedValue& v) {
+  return "type " + Hex(v.type, 8) + " data " + Hex(v.data, 8);
+}
+
+// 0 for the first alias, and so on; -1 for no alias of the quest.
+int AliasOf(ObjectHandle target, const Game& game) {
+  if (!game.quest) return -1;
+  for (std::uint32_t i = 0; i < game.builtAliases; ++i) {
+    if (target == Script::HandleOf(game.quest->aliases[i], kEventTargetType)) return int(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+EventReading ReadEvent(const QueuedEvent& event, const Game& game) {
+  EventReading r;
+  const int alias = AliasOf(event.target, game);
+  r.text = (event.name.empty() ? "(no name)" : event.name) + " to " +
+           (alias >= 0 ? "alias" + std::to_string(alias + 1) : Hex(event.target, 16)) + " (";
+  bool valuesSound = event.values.size() == 2;
+  for (std::size_t i = 0; i < event.values.size(); ++i) {
+    const QueuedValue& v = event.values[i];
+    std::string shown = Words(v);
+    if (i == 0 && v.type == TheScript().ObjectType() && v.object && v.native &&
+        !game.NameOf(v.native).empty()) {
+      r.actor = static_cast<const Actor*>(v.native);
+      shown = game.NameOf(v.native);
+    } else if (i == 1 && v.type == kIntType) {
+      r.state = v.data;
+      shown = std::to_string(v.data);
+    } else if (v.type == 0 && v.data == 0) {
+      shown = "none";
+      valuesSound = false;
+    } else {
+      valuesSound = false;
+    }
+    r.text += (i ? ", " : "") + shown;
+  }
+  r.text += ")";
+  if (!event.filled) r.text += " (not filled)";
+  r.sound =
+      event.name == kEventName && alias == 0 && event.filled && valuesSound && r.actor && r.state;
+  return r;
+}
+
+}  // namespace sim::game
