@@ -1,27 +1,13 @@
 #include "sim/Dispatch.h"
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 
 #include "sim/Operations.h"
+#include "sim/SpinLock.h"
 
 namespace sim {
 namespace {
-
-// The win32 thread model of the Windows build has no std::mutex; the guarded work is a few
-// list edits, so spinning is cheap.
-class SpinLock {
- public:
-  void lock() {
-    while (flag_.test_and_set(std::memory_order_acquire)) {
-    }
-  }
-  void unlock() { flag_.clear(std::memory_order_release); }
-
- private:
-  std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
-};
 
 struct Entry {
   const void* sink;
@@ -40,20 +26,9 @@ State& TheState() {
   return state;
 }
 
-class Guard {
- public:
-  explicit Guard(SpinLock& lock) : lock_(lock) { lock_.lock(); }
-  ~Guard() { lock_.unlock(); }
-  Guard(const Guard&) = delete;
-  Guard& operator=(const Guard&) = delete;
-
- private:
-  SpinLock& lock_;
-};
-
 bool StillListed(const void* dispatcher, const Entry& entry) {
   State& s = TheState();
-  Guard guard(s.lock);
+  Locked guard(s.lock);
   const std::vector<Entry>& list = s.sinks[dispatcher];
   return std::any_of(list.begin(), list.end(),
                      [&](const Entry& e) { return e.serial == entry.serial; });
@@ -74,7 +49,7 @@ std::uint32_t CallHandleEvent(const void* sink, const void* event, const void* d
 
 std::uint32_t VK_THISCALL AddSink(void* dispatcher, void* sink) {
   State& s = TheState();
-  Guard guard(s.lock);
+  Locked guard(s.lock);
   s.calls.push_back({SinkCallKind::Add, dispatcher, sink});
   s.sinks[dispatcher].push_back({sink, s.nextSerial++});
   return 0;
@@ -82,7 +57,7 @@ std::uint32_t VK_THISCALL AddSink(void* dispatcher, void* sink) {
 
 std::uint32_t VK_THISCALL RemoveSink(void* dispatcher, void* sink) {
   State& s = TheState();
-  Guard guard(s.lock);
+  Locked guard(s.lock);
   s.calls.push_back({SinkCallKind::Remove, dispatcher, sink});
   std::vector<Entry>& list = s.sinks[dispatcher];
   auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.sink == sink; });
@@ -92,13 +67,13 @@ std::uint32_t VK_THISCALL RemoveSink(void* dispatcher, void* sink) {
 
 std::vector<SinkCall> SinkCalls() {
   State& s = TheState();
-  Guard guard(s.lock);
+  Locked guard(s.lock);
   return s.calls;
 }
 
 std::vector<const void*> SinksOf(const void* dispatcher) {
   State& s = TheState();
-  Guard guard(s.lock);
+  Locked guard(s.lock);
   std::vector<const void*> sinks;
   for (const Entry& e : s.sinks[dispatcher]) sinks.push_back(e.sink);
   return sinks;
@@ -108,7 +83,7 @@ std::size_t Deliver(const void* dispatcher, const void* event) {
   std::vector<Entry> snapshot;
   {
     State& s = TheState();
-    Guard guard(s.lock);
+    Locked guard(s.lock);
     snapshot = s.sinks[dispatcher];
   }
   std::size_t delivered = 0;
@@ -122,7 +97,7 @@ std::size_t Deliver(const void* dispatcher, const void* event) {
 
 void ResetDispatchers() {
   State& s = TheState();
-  Guard guard(s.lock);
+  Locked guard(s.lock);
   s.sinks.clear();
   s.calls.clear();
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sim/ScriptMachine.h"
-#include "sim/ScriptSpinLock.h"
+#include "sim/SpinLock.h"
 
 namespace sim::script {
 

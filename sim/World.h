@@ -9,7 +9,7 @@
 #include "host/Forms.h"
 #include "host/ModList.h"
 #include "host/Types.h"
-#include "sim/ScriptSpinLock.h"
+#include "sim/SpinLock.h"
 
 struct TypeDescriptor;
 

@@ -9,7 +9,7 @@
 #include "host/Events.h"
 #include "sim/Dispatch.h"
 #include "sim/Places.h"
-#include "sim/ScriptSpinLock.h"
+#include "sim/SpinLock.h"
 
 namespace sim::game {
 namespace {

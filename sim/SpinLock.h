@@ -1,5 +1,5 @@
 #pragma once
-// The script machine's own short locks. Spinning, because the win32 thread model of the Windows
+// The simulated host's own short locks. Spinning, because the win32 thread model of the Windows
 // build has no std::mutex; yielding, never Sleep, so that the plugin's Sleep calls are its own.
 #include <atomic>
 
