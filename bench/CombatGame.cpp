@@ -38,12 +38,18 @@ void ResetHost() {
 
 const char* PathName(CombatPath path) {
   switch (path) {
-    case CombatPath::kNoActor: return "no_actor";
-    case CombatPath::kNotAnNpc: return "not_an_npc";
-    case CombatPath::kRaceWithoutKeyword: return "race_without_keyword";
-    case CombatPath::kMarkerPresent: return "marker_present";
-    case CombatPath::kQuestNotRunning: return "quest_not_running";
-    case CombatPath::kAccepted: return "accepted";
+    case CombatPath::kNoActor:
+      return "no_actor";
+    case CombatPath::kNotAnNpc:
+      return "not_an_npc";
+    case CombatPath::kRaceWithoutKeyword:
+      return "race_without_keyword";
+    case CombatPath::kMarkerPresent:
+      return "marker_present";
+    case CombatPath::kQuestNotRunning:
+      return "quest_not_running";
+    case CombatPath::kAccepted:
+      return "accepted";
   }
   return "?";
 }
@@ -68,9 +74,14 @@ TESCombatEvent BuildCombatGame(CombatPath path) {
 
   Actor* actor = nullptr;
   switch (path) {
-    case CombatPath::kNoActor: break;
-    case CombatPath::kNotAnNpc: actor = world.NewActor(world.NewForm(0x00000200)); break;
-    case CombatPath::kRaceWithoutKeyword: actor = ActorOf(world, other); break;
+    case CombatPath::kNoActor:
+      break;
+    case CombatPath::kNotAnNpc:
+      actor = world.NewActor(world.NewForm(0x00000200));
+      break;
+    case CombatPath::kRaceWithoutKeyword:
+      actor = ActorOf(world, other);
+      break;
     case CombatPath::kMarkerPresent:
       actor = ActorOf(world, watched);
       world.SetAddedForms(actor, {world.NewForm(0x00000300), marker});

@@ -21,7 +21,8 @@ inline constexpr CombatPath kAllPaths[] = {
 const char* PathName(CombatPath path);
 
 // A game set up as at run time: both files in the mod list, the combat handler installed as the
-// setup sink installs it, the simulated host keeping counts only. Gives the event that takes `path`.
+// setup sink installs it, the simulated host keeping counts only. Gives the event that takes
+// `path`.
 TESCombatEvent BuildCombatGame(CombatPath path);
 
 // The same game with a sink that does nothing in the handler's place, for comparison.

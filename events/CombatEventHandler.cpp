@@ -21,8 +21,8 @@ std::uint32_t CombatEventHandler::HandleEvent(const TESCombatEvent* event,
   Actor* actor = event->source;
   if (!actor) return 0;
   if (gPluginGlobals.keywordFormId == 0) return 0;
-  auto* npc = static_cast<const TESNPC*>(gRuntime.RuntimeDynamicCast(
-      actor->baseForm, 0, gRuntime.formType, gRuntime.npcType, 0));
+  auto* npc = static_cast<const TESNPC*>(
+      gRuntime.RuntimeDynamicCast(actor->baseForm, 0, gRuntime.formType, gRuntime.npcType, 0));
   if (!npc) return 0;
   if (!RaceHasKeyword(npc)) return 0;
   if (ActorHasMarker(actor)) return 0;

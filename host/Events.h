@@ -7,9 +7,9 @@
 struct Actor;
 
 struct TESCombatEvent {
-  Actor* source;             // 00
-  void* target;              // 04
-  std::uint32_t state;       // 08
+  Actor* source;        // 00
+  void* target;         // 04
+  std::uint32_t state;  // 08
 };
 static_assert(offsetof(TESCombatEvent, state) == 0x08);
 

@@ -6,11 +6,11 @@
 
 // The script extender's record handed to both entry points; only read.
 struct ExtenderInterface {
-  std::uint32_t hostField0;                  // 00
-  std::uint32_t runtimeVersion;              // 04
-  std::uint32_t hostField8;                  // 08
-  std::uint32_t isEditor;                    // 0C
-  std::uint32_t hostField10;                 // 10
+  std::uint32_t hostField0;                    // 00
+  std::uint32_t runtimeVersion;                // 04
+  std::uint32_t hostField8;                    // 08
+  std::uint32_t isEditor;                      // 0C
+  std::uint32_t hostField10;                   // 10
   std::uint32_t(VK_CDECL* GetPluginHandle)();  // 14
 };
 static_assert(offsetof(ExtenderInterface, runtimeVersion) == 0x04);

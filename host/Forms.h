@@ -21,10 +21,10 @@ struct AddedFormList {
 constexpr std::uint32_t kAddedFormListSingle = 0x80000000;
 
 struct Actor {
-  std::uint8_t pad00[0x24];   // 00
-  TESForm* baseForm;          // 24
-  std::uint8_t pad28[0xD4];   // 28
-  AddedFormList addedForms;   // FC
+  std::uint8_t pad00[0x24];  // 00
+  TESForm* baseForm;         // 24
+  std::uint8_t pad28[0xD4];  // 28
+  AddedFormList addedForms;  // FC
 };
 static_assert(offsetof(Actor, baseForm) == 0x24);
 static_assert(offsetof(Actor, addedForms) == 0xFC);
@@ -51,14 +51,14 @@ static_assert(offsetof(BGSKeywordForm, count) == 0x08);
 struct BGSBaseAlias;
 
 struct TESQuest {
-  std::uint8_t pad00[0x30];     // 00
-  BGSBaseAlias** aliases;       // 30
-  std::uint32_t pad34;          // 34
-  std::uint32_t aliasCount;     // 38
-  std::uint8_t pad3C[0x44];     // 3C
-  std::uint16_t flags;          // 80
-  std::uint8_t pad82[0xC6];     // 82
-  std::uint32_t state;          // 148
+  std::uint8_t pad00[0x30];  // 00
+  BGSBaseAlias** aliases;    // 30
+  std::uint32_t pad34;       // 34
+  std::uint32_t aliasCount;  // 38
+  std::uint8_t pad3C[0x44];  // 3C
+  std::uint16_t flags;       // 80
+  std::uint8_t pad82[0xC6];  // 82
+  std::uint32_t state;       // 148
 };
 static_assert(offsetof(TESQuest, aliases) == 0x30);
 static_assert(offsetof(TESQuest, aliasCount) == 0x38);

@@ -9,8 +9,8 @@ struct ModEntry {
 static_assert(offsetof(ModEntry, name) == 0x20);
 
 struct ModListNode {
-  ModEntry* entry;     // 00  may be none
-  ModListNode* next;   // 04
+  ModEntry* entry;    // 00  may be none
+  ModListNode* next;  // 04
 };
 static_assert(offsetof(ModListNode, next) == 0x04);
 

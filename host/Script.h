@@ -52,10 +52,10 @@ static_assert(offsetof(ScriptObject, lockWord) == 0x18);
 constexpr std::uint32_t kLockBusy = 0x80000000;
 
 struct ScriptArgList {
-  std::uint32_t pad00;   // 00
-  ScriptValue* values;   // 04
-  std::uint32_t pad08;   // 08
-  std::uint32_t count;   // 0C
+  std::uint32_t pad00;  // 00
+  ScriptValue* values;  // 04
+  std::uint32_t pad08;  // 08
+  std::uint32_t count;  // 0C
 };
 static_assert(offsetof(ScriptArgList, values) == 0x04);
 static_assert(offsetof(ScriptArgList, count) == 0x0C);

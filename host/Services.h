@@ -6,7 +6,8 @@
 
 // Typed calls on the script machine's services, one per slot.
 
-inline bool GetClassForType(ScriptRegistry* registry, std::uint32_t formType, ScriptClassInfo** out) {
+inline bool GetClassForType(ScriptRegistry* registry, std::uint32_t formType,
+                            ScriptClassInfo** out) {
   return CallSlot<bool>(registry, RegistrySlot::GetClassForType, formType, out);
 }
 inline bool GetTypeIdForClass(ScriptRegistry* registry, const FixedString* className,

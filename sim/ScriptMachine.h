@@ -32,8 +32,8 @@ struct ScriptFaults {
 
 // How much the machine keeps of what it sees; benchmarks and long runs keep only the counts.
 struct ScriptTuning {
-  bool keepCalls = true;   // Calls()
-  bool keepEvents = true;  // Events()
+  bool keepCalls = true;           // Calls()
+  bool keepEvents = true;          // Events()
   bool lingerInHandleRefs = true;  // widens the window in which two handle-reference calls meet
 };
 

@@ -53,7 +53,8 @@ T At(std::uintptr_t address) {
 
 std::string CheckImageRange() {
   auto* base = reinterpret_cast<const unsigned char*>(GetModuleHandleA(nullptr));
-  if (reinterpret_cast<std::uintptr_t>(base) != kImageBase) return "the executable is not at 0x00400000";
+  if (reinterpret_cast<std::uintptr_t>(base) != kImageBase)
+    return "the executable is not at 0x00400000";
   auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
   if (kImageBase + nt->OptionalHeader.SizeOfImage < kImageEnd) {

@@ -11,8 +11,10 @@ std::string PluginModule::Open(const std::string& path) {
     std::snprintf(text, sizeof text, " did not load (error %lu)", GetLastError());
     return path + text;
   }
-  query_ = reinterpret_cast<QueryFn>(reinterpret_cast<void*>(GetProcAddress(module_, "SKSEPlugin_Query")));
-  load_ = reinterpret_cast<LoadFn>(reinterpret_cast<void*>(GetProcAddress(module_, "SKSEPlugin_Load")));
+  query_ = reinterpret_cast<QueryFn>(
+      reinterpret_cast<void*>(GetProcAddress(module_, "SKSEPlugin_Query")));
+  load_ =
+      reinterpret_cast<LoadFn>(reinterpret_cast<void*>(GetProcAddress(module_, "SKSEPlugin_Load")));
   if (query_ == nullptr) return path + " exports no SKSEPlugin_Query";
   if (load_ == nullptr) return path + " exports no SKSEPlugin_Load";
   return {};

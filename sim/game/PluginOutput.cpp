@@ -46,7 +46,8 @@ LogFile ReadLog(const std::string& name) {
     }
     const bool crlf = end > start && text[end - 1] == '\r';
     log.lines.push_back(text.substr(start, end - start - (crlf ? 1 : 0)));
-    if (!crlf) log.faults.push_back("line " + std::to_string(log.lines.size()) + " ends in LF alone");
+    if (!crlf)
+      log.faults.push_back("line " + std::to_string(log.lines.size()) + " ends in LF alone");
     start = end + 1;
   }
   return log;

@@ -9,7 +9,7 @@ namespace sim::game {
 
 struct LogFile {
   bool exists = false;
-  std::vector<std::string> lines;  // without their line ends
+  std::vector<std::string> lines;   // without their line ends
   std::vector<std::string> faults;  // lines not ended by CR LF, a last line without one
 };
 

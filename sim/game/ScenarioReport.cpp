@@ -161,8 +161,9 @@ void Report(const Scenario& scenario, const Observed& seen) {
   std::printf("sinks: magic-effect %s, combat %s\n", Joined(seen.magicEffectSinks).c_str(),
               Joined(seen.combatSinks).c_str());
   PrintLines("sink calls:", seen.sinkCalls);
-  std::printf("script events queued: %zu%s\n", seen.events.size(),
-              seen.events.empty() ? "" : "  (event to target (actor's script object, combat state))");
+  std::printf(
+      "script events queued: %zu%s\n", seen.events.size(),
+      seen.events.empty() ? "" : "  (event to target (actor's script object, combat state))");
   for (std::size_t i = 0; i < seen.events.size() && i < kEventsShown; ++i) {
     std::printf("  %s\n", seen.events[i].text.c_str());
   }

@@ -61,7 +61,8 @@ const RuntimeBinding gRuntime = {
     .dataHandler = &storage.dataHandler,
     .scriptMachine = &storage.scriptMachine,
     .globalHandlePolicy = &storage.globalHandlePolicy,
-    .combatDispatcher = reinterpret_cast<EventDispatcher<TESCombatEvent>*>(storage.combatDispatcher),
+    .combatDispatcher =
+        reinterpret_cast<EventDispatcher<TESCombatEvent>*>(storage.combatDispatcher),
     .magicEffectDispatcher =
         reinterpret_cast<EventDispatcher<TESMagicEffectApplyEvent>*>(storage.magicEffectDispatcher),
     .formType = reinterpret_cast<const TypeDescriptor*>(&storage.typeDescriptors[0]),

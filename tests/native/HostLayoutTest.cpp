@@ -6,7 +6,8 @@
 namespace {
 
 struct Sink final : BSTEventSink<TESCombatEvent> {
-  VK_THISCALL std::uint32_t HandleEvent(const TESCombatEvent*, EventDispatcher<TESCombatEvent>*) override {
+  VK_THISCALL std::uint32_t HandleEvent(const TESCombatEvent*,
+                                        EventDispatcher<TESCombatEvent>*) override {
     return 7;
   }
 };

@@ -79,40 +79,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Rejection{"NoSourceActor", Nothing, false, 0, {}},
         Rejection{"KeywordNotResolved",
-                  [](CombatHandlerTest&) { gPluginGlobals.keywordFormId = 0; }, true, 0, {}},
+                  [](CombatHandlerTest&) { gPluginGlobals.keywordFormId = 0; },
+                  true,
+                  0,
+                  {}},
         Rejection{"BaseNotAnNpc",
                   [](CombatHandlerTest& t) { t.actor->baseForm = t.world.NewForm(0x00001234); },
-                  true, 1, {}},
-        Rejection{"RaceWithoutKeywords",
-                  [](CombatHandlerTest& t) {
-                    t.actor = fixtures::ActorWithRace(t.world.NewRace());
-                  },
-                  true, 2, {}},
+                  true,
+                  1,
+                  {}},
+        Rejection{
+            "RaceWithoutKeywords",
+            [](CombatHandlerTest& t) { t.actor = fixtures::ActorWithRace(t.world.NewRace()); },
+            true,
+            2,
+            {}},
         Rejection{"RaceLacksTheKeyword",
                   [](CombatHandlerTest& t) {
                     t.actor = fixtures::ActorWithRace(
                         fixtures::RaceWithKeywords({t.world.NewForm(0x00000777)}));
                   },
-                  true, 2, {0}},
+                  true,
+                  2,
+                  {0}},
         Rejection{"MarkerInTheArray",
                   [](CombatHandlerTest& t) {
                     t.world.SetAddedForms(t.actor, {t.world.NewForm(0x00000999), t.marker});
                   },
-                  true, 2, {0}},
+                  true,
+                  2,
+                  {0}},
         Rejection{"MarkerAsTheSingleElement",
                   [](CombatHandlerTest& t) { t.world.SetSingleAddedForm(t.actor, t.marker); },
-                  true, 2, {0}},
-        Rejection{"NoQuest",
-                  [](CombatHandlerTest& t) { t.world.Forget(t.QuestId()); }, true, 2, {0, 1}},
+                  true,
+                  2,
+                  {0}},
+        Rejection{
+            "NoQuest", [](CombatHandlerTest& t) { t.world.Forget(t.QuestId()); }, true, 2, {0, 1}},
         Rejection{"QuestNotStarted",
-                  [](CombatHandlerTest& t) { t.quest->flags = 0xFFFE & ~0x0080; }, true, 2,
+                  [](CombatHandlerTest& t) { t.quest->flags = 0xFFFE & ~0x0080; },
+                  true,
+                  2,
                   {0, 1}},
         Rejection{"QuestStopping",
-                  [](CombatHandlerTest& t) { t.quest->flags = 0x0081; }, true, 2, {0, 1}},
-        Rejection{"QuestStateNotZero",
-                  [](CombatHandlerTest& t) { t.quest->state = 1; }, true, 2, {0, 1}},
-        Rejection{"NoAlias",
-                  [](CombatHandlerTest& t) { t.quest->aliasCount = 0; }, true, 2, {0, 1}}),
+                  [](CombatHandlerTest& t) { t.quest->flags = 0x0081; },
+                  true,
+                  2,
+                  {0, 1}},
+        Rejection{
+            "QuestStateNotZero", [](CombatHandlerTest& t) { t.quest->state = 1; }, true, 2, {0, 1}},
+        Rejection{
+            "NoAlias", [](CombatHandlerTest& t) { t.quest->aliasCount = 0; }, true, 2, {0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CombatHandlerTest, OtherQuestFlagsPlayNoPart) {

@@ -15,13 +15,13 @@ TEST_F(SetupSinkTest, WithThePluginFileInstallsTheCombatHandlerAndRetires) {
   EXPECT_EQ(gPluginGlobals.keywordFormId, 0x00035D59u);
   EXPECT_THAT(sim::SinksOf(gRuntime.combatDispatcher), ElementsAre(&TheCombatHandler()));
   EXPECT_THAT(sim::SinksOf(gRuntime.magicEffectDispatcher), IsEmpty());
-  EXPECT_THAT(sim::SinkCalls(),
-              ElementsAre(sim::SinkCall{sim::SinkCallKind::Add, gRuntime.magicEffectDispatcher,
-                                        &TheSetupSink()},
-                          sim::SinkCall{sim::SinkCallKind::Add, gRuntime.combatDispatcher,
-                                        &TheCombatHandler()},
-                          sim::SinkCall{sim::SinkCallKind::Remove,
-                                        gRuntime.magicEffectDispatcher, &TheSetupSink()}));
+  EXPECT_THAT(
+      sim::SinkCalls(),
+      ElementsAre(
+          sim::SinkCall{sim::SinkCallKind::Add, gRuntime.magicEffectDispatcher, &TheSetupSink()},
+          sim::SinkCall{sim::SinkCallKind::Add, gRuntime.combatDispatcher, &TheCombatHandler()},
+          sim::SinkCall{sim::SinkCallKind::Remove, gRuntime.magicEffectDispatcher,
+                        &TheSetupSink()}));
 }
 
 TEST_F(SetupSinkTest, WithoutThePluginFileOnlyWarnsAndRetires) {

@@ -1,5 +1,3 @@
-#include "sim/Dispatch.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "host/Events.h"
+#include "sim/Dispatch.h"
 #include "sim/Operations.h"
 
 namespace {
@@ -56,8 +55,8 @@ TEST_F(Dispatch, RecordsEveryCallInOrderAndKeepsEachDispatchersSinks) {
   sim::RemoveSink(other_, &a);  // not there: recorded, changes nothing
 
   const std::vector<SinkCall> expected = {
-      {SinkCallKind::Add, dispatcher_, &a},    {SinkCallKind::Add, other_, &b},
-      {SinkCallKind::Add, dispatcher_, &b},    {SinkCallKind::Remove, dispatcher_, &a},
+      {SinkCallKind::Add, dispatcher_, &a}, {SinkCallKind::Add, other_, &b},
+      {SinkCallKind::Add, dispatcher_, &b}, {SinkCallKind::Remove, dispatcher_, &a},
       {SinkCallKind::Remove, other_, &a},
   };
   EXPECT_EQ(sim::SinkCalls(), expected);

@@ -1,8 +1,8 @@
-#include "sim/Extender.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "sim/Extender.h"
 
 namespace {
 
