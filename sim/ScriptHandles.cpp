@@ -2,6 +2,7 @@
 // its form type in the high word; references on handles are counted per handle.
 #include <chrono>
 
+#include "sim/BooleanInAl.h"
 #include "sim/ScriptState.h"
 #include "sim/ScriptTraps.h"
 
@@ -105,7 +106,7 @@ const void* NativeOfHandle(ObjectHandle handle) {
 void BuildPolicies(State& s) {
   FillTraps<kHandlePolicy>(s.policyTable,
                            std::make_integer_sequence<unsigned, Slot::kPolicySlots>());
-  s.policyTable[Slot::kIsHandleOfType] = Entry(&IsHandleOfType);
+  s.policyTable[Slot::kIsHandleOfType] = Entry(&BooleanInAl<&IsHandleOfType>::Call);
   s.policyTable[Slot::kGetInvalidHandle] = Entry(&GetInvalidHandle);
   s.policyTable[Slot::kCreateHandle] = Entry(&CreateHandle);
   s.policyTable[Slot::kAddHandleRef] = Entry(&AddHandleRef);

@@ -1,6 +1,7 @@
 // The simulated script registry: class records, script objects by handle, and queued events.
 #include <atomic>
 
+#include "sim/BooleanInAl.h"
 #include "sim/ScriptState.h"
 #include "sim/ScriptTraps.h"
 
@@ -159,11 +160,11 @@ void* Entry(Fn fn) {
 void BuildRegistry(State& s) {
   FillTraps<kRegistry>(s.registryTable,
                        std::make_integer_sequence<unsigned, Slot::kRegistrySlots>());
-  s.registryTable[Slot::kGetClassForType] = Entry(&GetClassForType);
-  s.registryTable[Slot::kGetTypeIdForClass] = Entry(&GetTypeIdForClass);
-  s.registryTable[Slot::kCreateScriptObject] = Entry(&CreateScriptObject);
-  s.registryTable[Slot::kFindScriptObject] = Entry(&FindScriptObject);
-  s.registryTable[Slot::kQueueEvent] = Entry(&QueueEvent);
+  s.registryTable[Slot::kGetClassForType] = Entry(&BooleanInAl<&GetClassForType>::Call);
+  s.registryTable[Slot::kGetTypeIdForClass] = Entry(&BooleanInAl<&GetTypeIdForClass>::Call);
+  s.registryTable[Slot::kCreateScriptObject] = Entry(&BooleanInAl<&CreateScriptObject>::Call);
+  s.registryTable[Slot::kFindScriptObject] = Entry(&BooleanInAl<&FindScriptObject>::Call);
+  s.registryTable[Slot::kQueueEvent] = Entry(&BooleanInAl<&QueueEvent>::Call);
   s.registryTable[Slot::kGetHandlePolicy] = Entry(&GetHandlePolicy);
   s.registryTable[Slot::kGetBindPolicy] = Entry(&GetBindPolicy);
   s.registry.vtable = s.registryTable;
