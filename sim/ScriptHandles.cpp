@@ -11,10 +11,6 @@ namespace {
 
 constexpr char kHandlePolicy[] = "handle policy";
 
-ObjectHandle Handle(std::uint32_t low, std::uint32_t high) {
-  return (ObjectHandle{high} << 32) | low;
-}
-
 VK_THISCALL bool IsHandleOfType(PolicyRecord* self, std::uint32_t typeId, std::uint32_t low,
                                 std::uint32_t high) {
   const ObjectHandle handle = Handle(low, high);
@@ -68,11 +64,6 @@ VK_THISCALL void ReleaseHandleRef(PolicyRecord* self, std::uint32_t low, std::ui
   CountPolicy(self, &PolicyCounts::releaseHandleRef,
               {ScriptOp::kReleaseHandleRef, self, Handle(low, high)});
   WhileInFlight(Handle(low, high), ReleaseHandleReference);
-}
-
-template <class Fn>
-void* Entry(Fn fn) {
-  return reinterpret_cast<void*>(fn);
 }
 
 }  // namespace

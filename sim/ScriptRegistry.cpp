@@ -11,10 +11,6 @@ namespace {
 constexpr char kRegistry[] = "registry";
 constexpr char kBindPolicy[] = "bind policy";
 
-ObjectHandle Handle(std::uint32_t low, std::uint32_t high) {
-  return (ObjectHandle{high} << 32) | low;
-}
-
 std::uintptr_t Word(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
 void CheckRegistry(const RegistryRecord* self, const char* op) {
@@ -148,11 +144,6 @@ VK_THISCALL BindPolicy* GetBindPolicy(RegistryRecord* self) {
   Count(&ScriptCounts::getBindPolicy, {ScriptOp::kGetBindPolicy, self});
   CheckRegistry(self, "GetBindPolicy");
   return reinterpret_cast<BindPolicy*>(&TheState().bindPolicy);
-}
-
-template <class Fn>
-void* Entry(Fn fn) {
-  return reinterpret_cast<void*>(fn);
 }
 
 }  // namespace

@@ -13,6 +13,17 @@
 
 namespace sim::script {
 
+// A handle as the plugin passes it, low word first.
+inline ObjectHandle Handle(std::uint32_t low, std::uint32_t high) {
+  return (ObjectHandle{high} << 32) | low;
+}
+
+// A slot function as its table holds it.
+template <class Fn>
+void* Entry(Fn fn) {
+  return reinterpret_cast<void*>(fn);
+}
+
 // The machine's own slot numbers, kept apart from the plugin's so that a wrong number shows.
 namespace Slot {
 constexpr unsigned kGetClassForType = 10;
