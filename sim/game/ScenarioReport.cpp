@@ -5,6 +5,7 @@
 #include <map>
 
 #include "sim/game/Counters.h"
+#include "sim/game/HexText.h"
 #include "sim/game/Observed.h"
 
 namespace sim::game {
@@ -13,12 +14,6 @@ namespace {
 // Longer lists are cut short in the report; the checks still see every item.
 constexpr std::size_t kEventsShown = 20;
 constexpr std::size_t kFaultsShown = 10;
-
-std::string Hex(std::uintptr_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-  return text;
-}
 
 // The descriptor's name is read only if it points at readable memory.
 std::string DescriptorName(const PluginDescriptor& d) {

@@ -10,6 +10,7 @@
 #include "sim/Places.h"
 #include "sim/game/CombatSteps.h"
 #include "sim/game/GameSetup.h"
+#include "sim/game/HexText.h"
 #include "sim/game/Observed.h"
 #include "sim/game/PluginModule.h"
 #include "sim/game/PluginOutput.h"
@@ -35,12 +36,6 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
   std::fprintf(stderr, "\n");
   std::fflush(stderr);
   ExitProcess(3);
-}
-
-std::string Hex(std::uintptr_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
-  return text;
 }
 
 class SinkLabels {

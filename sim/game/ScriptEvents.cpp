@@ -2,18 +2,14 @@
 
 #include <cstdio>
 
+#include "sim/game/HexText.h"
+
 namespace sim::game {
 namespace {
 
 constexpr const char* kEventName = "VK_OnCombat";
 constexpr std::uint32_t kEventTargetType = 137;
 constexpr std::uint32_t kIntType = 3;
-
-std::string Hex(std::uint64_t value, int digits) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%0*llX", digits, static_cast<unsigned long long>(value));
-  return text;
-}
 
 std::string Words(const QueuedValue& v) {
   return "type " + Hex(v.type, 8) + " data " + Hex(v.data, 8);
