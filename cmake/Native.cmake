@@ -1,8 +1,14 @@
 # Native i686 Linux: the plugin's logic against the in-process simulated game, under the sanitizers.
 # The benchmark build (VK_BENCH) measures optimised code without the sanitizers.
+# Without the sanitizers (VK_SANITIZE off) the tests can run under valgrind's race detectors.
 option(VK_BENCH "Build the benchmarks instead of the tests" OFF)
+option(VK_SANITIZE "Build the tests with AddressSanitizer and UBSan" ON)
 if(VK_BENCH)
   add_compile_options(-m32 -g -O2)
+  add_link_options(-m32)
+elseif(NOT VK_SANITIZE)
+  add_compile_options(-m32 -g -O1 -fno-omit-frame-pointer)
+  add_compile_definitions(VK_RACE_ANNOTATIONS)
   add_link_options(-m32)
 else()
   set(SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -30,7 +36,32 @@ add_executable(velkarn_tests ${NATIVE_TEST_SOURCES})
 target_include_directories(velkarn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
 target_link_libraries(velkarn_tests PRIVATE
   -Wl,--whole-archive velkarn_sim -Wl,--no-whole-archive velkarn_logic gmock gtest gtest_main pthread)
-add_test(NAME native COMMAND velkarn_tests)
+
+# A run of the native tests; built for the race detectors, it runs under helgrind and under DRD,
+# and any report not suppressed (tools/race-check.supp says why each is no race) fails it.
+function(add_native_test name)
+  if(VK_SANITIZE)
+    add_test(NAME ${name} COMMAND velkarn_tests ${ARGN})
+    return()
+  endif()
+  foreach(tool helgrind drd)
+    add_test(NAME ${tool}-${name}
+      COMMAND valgrind --tool=${tool} -q --error-exitcode=99
+        --suppressions=${CMAKE_SOURCE_DIR}/tools/race-check.supp
+        $<TARGET_FILE:velkarn_tests> ${ARGN})
+  endforeach()
+endfunction()
+
+# The plugin builds its event name once a process, on the first send: the cases about that first
+# send each need a process in which nothing has been sent yet.
+set(FIRST_SEND_CASES AfterTheHandleAndOnlyWhenEveryTestPasses FromSeveralThreadsAtOnceBuildsItOnce)
+add_native_test(native --gtest_filter=-FirstSend.*)
+foreach(case ${FIRST_SEND_CASES})
+  add_native_test(native-first-send-${case} --gtest_filter=FirstSend.${case})
+endforeach()
+if(NOT VK_SANITIZE)
+  return()
+endif()
 
 # Heap allocations on the event path, told apart by caller: the plugin's logic as a shared library
 # and the simulated host in the program, both without the sanitizers, which replace the allocator.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/RaceDetectors.h"
 #include "sim/ScriptMachine.h"
 #include "sim/SpinLock.h"
 
@@ -52,8 +53,14 @@ struct SimClass {
 static_assert(offsetof(SimClass, info) == 0);
 
 struct SimObject {
-  ScriptObject record;  // 00  what the plugin sees
-  const void* native;   // bound to, or none
+  // The lock word is touched with atomic operations only, by the plugin and the machine alike.
+  SimObject() { TellAtomicWord(&record.lockWord, sizeof record.lockWord); }
+  ~SimObject() { TellAtomicWordGone(&record.lockWord, sizeof record.lockWord); }
+  SimObject(const SimObject&) = delete;
+  SimObject& operator=(const SimObject&) = delete;
+
+  ScriptObject record{};         // 00  what the plugin sees
+  const void* native = nullptr;  // bound to, or none
 };
 static_assert(offsetof(SimObject, record) == 0);
 

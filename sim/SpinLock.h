@@ -1,7 +1,10 @@
 #pragma once
 // The simulated host's own short locks. Spinning, because the win32 thread model of the Windows
 // build has no std::mutex; yielding, never Sleep, so that the plugin's Sleep calls are its own.
+// The race detectors are told that it is a lock, and its flag is its own business.
 #include <atomic>
+
+#include "sim/RaceDetectors.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -21,10 +24,25 @@ inline void YieldThread() {
 
 class SpinLock {
  public:
+  SpinLock() {
+    TellLockCreated(this);
+    TellAtomicWord(&flag_, sizeof flag_);
+  }
+  ~SpinLock() {
+    TellAtomicWordGone(&flag_, sizeof flag_);
+    TellLockDestroyed(this);
+  }
+  SpinLock(const SpinLock&) = delete;
+  SpinLock& operator=(const SpinLock&) = delete;
+
   void lock() {
     while (flag_.test_and_set(std::memory_order_acquire)) YieldThread();
+    TellLockAcquired(this);
   }
-  void unlock() { flag_.clear(std::memory_order_release); }
+  void unlock() {
+    TellLockReleased(this);
+    flag_.clear(std::memory_order_release);
+  }
 
  private:
   std::atomic_flag flag_ = ATOMIC_FLAG_INIT;

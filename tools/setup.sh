@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++-mingw-w64-i686 g++-multilib gcc-multilib
   libgtest-dev:i386 libgmock-dev:i386 googletest libtoml11-dev
   wine wine32:i386 valgrind libbenchmark-dev:i386
+  libc6-dbg:i386
 )
 
 missing=()
