@@ -19,6 +19,8 @@ struct State {
   std::map<const void*, std::vector<Entry>> sinks;
   std::vector<SinkCall> calls;
   std::uint64_t nextSerial = 1;
+  const void* deliverWhenAddedTo = nullptr;
+  const void* eventWhenAdded = nullptr;
 };
 
 State& TheState() {
@@ -49,9 +51,14 @@ std::uint32_t CallHandleEvent(const void* sink, const void* event, const void* d
 
 std::uint32_t VK_THISCALL AddSink(void* dispatcher, void* sink) {
   State& s = TheState();
-  Locked guard(s.lock);
-  s.calls.push_back({SinkCallKind::Add, dispatcher, sink});
-  s.sinks[dispatcher].push_back({sink, s.nextSerial++});
+  const void* event = nullptr;
+  {
+    Locked guard(s.lock);
+    s.calls.push_back({SinkCallKind::Add, dispatcher, sink});
+    s.sinks[dispatcher].push_back({sink, s.nextSerial++});
+    if (dispatcher == s.deliverWhenAddedTo) event = s.eventWhenAdded;
+  }
+  if (event) CallHandleEvent(sink, event, dispatcher);
   return 0;
 }
 
@@ -95,11 +102,20 @@ std::size_t Deliver(const void* dispatcher, const void* event) {
   return delivered;
 }
 
+void DeliverWhenAdded(const void* dispatcher, const void* event) {
+  State& s = TheState();
+  Locked guard(s.lock);
+  s.deliverWhenAddedTo = dispatcher;
+  s.eventWhenAdded = event;
+}
+
 void ResetDispatchers() {
   State& s = TheState();
   Locked guard(s.lock);
   s.sinks.clear();
   s.calls.clear();
+  s.deliverWhenAddedTo = nullptr;
+  s.eventWhenAdded = nullptr;
 }
 
 }  // namespace sim

@@ -29,6 +29,10 @@ std::vector<const void*> SinksOf(const void* dispatcher);
 // once; the sinks are called without a lock held. Returns how many sink calls were made.
 std::size_t Deliver(const void* dispatcher, const void* event);
 
+// From now on, each sink added to the dispatcher gets this event the moment it is listed, before
+// AddSink returns, as from another thread delivering meanwhile. Until the next reset.
+void DeliverWhenAdded(const void* dispatcher, const void* event);
+
 // Forgets every sink and every recorded call.
 void ResetDispatchers();
 

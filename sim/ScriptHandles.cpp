@@ -30,7 +30,8 @@ VK_THISCALL ObjectHandle CreateHandle(PolicyRecord* self, std::uint32_t formType
   CountPolicy(self, &PolicyCounts::createHandle,
               {ScriptOp::kCreateHandle, self, formType, reinterpret_cast<std::uintptr_t>(native)});
   State& s = TheState();
-  if (!native || s.faults.handlesInvalid) return Script::InvalidHandle();
+  if (s.faults.createdHandle) return *s.faults.createdHandle;
+  if (!native) return Script::InvalidHandle();
   const ObjectHandle handle = Script::HandleOf(native, formType);
   Locked r(s.records);
   s.natives[handle] = native;

@@ -25,7 +25,7 @@ struct ScriptFaults {
   bool createFails = false;           // CreateScriptObject reports failure, slot untouched
   bool createGivesNone = false;       // reports success, slot none
   bool handlesNotOfType = false;      // IsHandleOfType reports false
-  bool handlesInvalid = false;        // CreateHandle gives the invalid handle
+  std::optional<ObjectHandle> createdHandle;  // CreateHandle gives this one, for any object
   std::optional<std::uint32_t> assignedType;  // AssignValue writes this type word instead
   std::optional<std::uint32_t> argListRoom;   // ResizeArgList leaves at most this many values
 };

@@ -1,4 +1,7 @@
 // Interned strings of the simulated machine: one copy of each text, kept for the process's life.
+#include <atomic>
+#include <chrono>
+
 #include "sim/Operations.h"
 #include "sim/ScriptState.h"
 
@@ -11,6 +14,19 @@ const char* Intern(const char* text) {
   return s.interned.emplace(text).first->c_str();
 }
 
+namespace {
+
+// The process's first construction lingers before the string is in place, as a first interning
+// in the game may take its time: callers on other threads that meet it then surely meet it.
+void LingerOnTheFirstCall() {
+  static std::atomic<bool> called{false};
+  if (called.exchange(true)) return;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+  while (std::chrono::steady_clock::now() < until) YieldThread();
+}
+
+}  // namespace
+
 }  // namespace sim::script
 
 namespace sim {
@@ -19,6 +35,7 @@ FixedString* VK_THISCALL ConstructFixedString(FixedString* self, const char* tex
   script::Count(&ScriptCounts::constructFixedString,
                 {ScriptOp::kConstructFixedString, self, 0, reinterpret_cast<std::uintptr_t>(text)});
   if (!text) script::Error("a fixed string constructed from no text");
+  script::LingerOnTheFirstCall();
   self->data = script::Intern(text);
   return self;
 }

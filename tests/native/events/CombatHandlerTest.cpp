@@ -126,11 +126,35 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   2,
                   {0, 1}},
+        Rejection{"QuestStoppingAmongEveryFlag",
+                  [](CombatHandlerTest& t) { t.quest->flags = 0xFFFF; },
+                  true,
+                  2,
+                  {0, 1}},
         Rejection{
             "QuestStateNotZero", [](CombatHandlerTest& t) { t.quest->state = 1; }, true, 2, {0, 1}},
+        Rejection{"QuestStateHighBitOnly",
+                  [](CombatHandlerTest& t) { t.quest->state = 0x80000000; },
+                  true,
+                  2,
+                  {0, 1}},
         Rejection{
             "NoAlias", [](CombatHandlerTest& t) { t.quest->aliasCount = 0; }, true, 2, {0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Only the quest's id is kept: the form the game holds under it at each event is the one used.
+TEST_F(CombatHandlerTest, AQuestFormReplacedBetweenEventsIsTheOneUsed) {
+  Combat(actor, 1);
+  quest->state = 1;  // the old form, were it kept, would stop the next event
+  TESQuest* replacement = world.NewQuest(QuestId(), 1);
+  Combat(actor, 2);
+  world.Forget(QuestId());
+  Combat(actor, 3);
+  const auto queued = Queued();
+  ASSERT_THAT(queued, SizeIs(2));
+  EXPECT_EQ(queued[0].target, TargetHandle(quest));
+  EXPECT_EQ(queued[1].target, TargetHandle(replacement));
+}
 
 TEST_F(CombatHandlerTest, OtherQuestFlagsPlayNoPart) {
   quest->flags = 0xFF7F;

@@ -6,6 +6,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::SizeIs;
 
 using SetupSinkTest = EventsTest;
 
@@ -32,6 +33,18 @@ TEST_F(SetupSinkTest, WithoutThePluginFileOnlyWarnsAndRetires) {
   EXPECT_THAT(sim::SinksOf(gRuntime.combatDispatcher), IsEmpty());
   EXPECT_THAT(sim::SinksOf(gRuntime.magicEffectDispatcher), IsEmpty());
   EXPECT_THAT(world.seen.lookups, IsEmpty());
+}
+
+// The id is in place before the handler is added: an event that another thread delivers the
+// moment the handler is listed, before the set-up has gone on, is already sent.
+TEST_F(SetupSinkTest, TheCombatHandlerSeesTheKeywordIdFromTheMomentItIsAdded) {
+  const TESCombatEvent event{actor, nullptr, 7};
+  sim::DeliverWhenAdded(gRuntime.combatDispatcher, &event);
+  Load();
+  MagicEffect();
+  const auto queued = sim::TheScript().Events();
+  ASSERT_THAT(queued, SizeIs(1));
+  EXPECT_EQ(queued[0].values[1].data, 7u);
 }
 
 // The entry walk passes over nodes without an entry, so the file still counts as active.

@@ -22,6 +22,7 @@ struct MarkerCase {
   std::vector<Element> elements;
   std::uint32_t count;
   bool expected;
+  std::uint32_t otherBits = 0;  // set in the allocation word beside what the shape sets there
 };
 void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.name; }
 
@@ -52,6 +53,7 @@ class ActorMarker : public fixtures::WorldTest, public testing::WithParamInterfa
       if (c.shape == Shape::NoData) actor->addedForms.data = nullptr;
       actor->addedForms.count = c.count;
     }
+    actor->addedForms.allocation |= c.otherBits;
     return actor;
   }
   TESForm* marker = nullptr;
@@ -81,7 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"SingleMarkerCountThree", Shape::Single, {E::Marker}, 3, true},
         MarkerCase{
             "SingleOtherCountThreeYieldsNothingPastZero", Shape::Single, {E::Other}, 3, false},
-        MarkerCase{"SingleCountZero", Shape::Single, {E::Marker}, 0, false}),
+        MarkerCase{"SingleCountZero", Shape::Single, {E::Marker}, 0, false},
+        // Bit 31 alone tells the shape, whatever the allocation word's other bits hold.
+        MarkerCase{"SingleAmongOtherBits", Shape::Single, {E::Marker}, 1, true, 0x00000005},
+        MarkerCase{"SingleOtherWithEveryBitSet", Shape::Single, {E::Other}, 3, false, 0x7FFFFFFF},
+        MarkerCase{
+            "ArrayWithEveryBitButBit31", Shape::Array, {E::Other, E::Marker}, 2, true, 0x7FFFFFFF}),
     [](const testing::TestParamInfo<MarkerCase>& info) { return info.param.name; });
 
 // The id rests on FormIds alone: another form object with the marker's id matches too.

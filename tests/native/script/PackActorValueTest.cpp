@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "ScriptFixture.h"
 #include "script/PackActorValue.h"
 
@@ -86,22 +88,30 @@ TEST_F(PackActorValueTest, NewObjectIsCreatedBoundAndStoredAtItsCreatedCount) {
 struct BindCase {
   const char* name;
   bool notOfType;
-  bool invalid;
+  std::optional<ObjectHandle> handle;  // what CreateHandle gives; left out, the actor's own
   bool binds;
 };
 
-// The bind policy takes a handle of the class's type, and the invalid handle whatever its type.
+// The bind policy takes a handle of the class's type, and the invalid handle whatever its type:
+// the invalid handle in both of its words, not a handle that shares one of them.
 TEST_F(PackActorValueTest, BindsHandlesOfTheTypeAndTheInvalidHandle) {
+  const ObjectHandle invalid = sim::Script::InvalidHandle();
+  const ObjectHandle actorHandle = HandleOf(actor);
   const BindCase cases[] = {
-      {"of the type", false, false, true},
-      {"of another type", true, false, false},
-      {"invalid, of no type", true, true, true},
+      {"of the type", false, std::nullopt, true},
+      {"of another type", true, std::nullopt, false},
+      {"invalid, of no type", true, invalid, true},
+      {"low word of the invalid handle only", true,
+       (actorHandle & 0xFFFFFFFF00000000ull) | (invalid & 0xFFFFFFFFull), false},
+      {"high word of the invalid handle only", true,
+       (invalid & 0xFFFFFFFF00000000ull) | (actorHandle & 0xFFFFFFFFull), false},
+      {"the invalid handle's words swapped", true, (invalid << 32) | (invalid >> 32), false},
   };
   for (const BindCase& c : cases) {
     SCOPED_TRACE(c.name);
     script().Reset();
     script().faults().handlesNotOfType = c.notOfType;
-    script().faults().handlesInvalid = c.invalid;
+    script().faults().createdHandle = c.handle;
     ScriptValue destination{};
 
     PackActorValue(registry(), &destination, &actor);

@@ -1,0 +1,72 @@
+#include <atomic>
+#include <thread>
+
+#include "EventsFixture.h"
+
+// The event name is built once a process, by the first send. Each case here runs in a process of
+// its own in which nothing has been sent before it (see cmake/Native.cmake).
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+class FirstSend : public EventsTest {
+ protected:
+  void SetUp() override {
+    EventsTest::SetUp();
+    Installed();
+  }
+};
+
+std::vector<sim::ScriptOp> OpsOf(const std::vector<sim::ScriptCall>& calls, std::size_t n) {
+  std::vector<sim::ScriptOp> ops;
+  for (std::size_t i = 0; i < n && i < calls.size(); ++i) ops.push_back(calls[i].op);
+  return ops;
+}
+
+// Events that fail a test build nothing; the first that passes them all builds the name after it
+// has the target's handle, just before it queues the event.
+TEST_F(FirstSend, AfterTheHandleAndOnlyWhenEveryTestPasses) {
+  Combat(nullptr);
+  Combat(fixtures::ActorWithRace(fixtures::RaceWithKeywords({})));
+  Combat(fixtures::ActorWithRace(watchedRace, {marker}));
+  quest->state = 1;
+  Combat(actor);
+  quest->state = 0;
+  quest->aliasCount = 0;
+  Combat(actor);
+  quest->aliasCount = 1;
+  EXPECT_THAT(sim::TheScript().Calls(), IsEmpty());
+
+  Combat(actor, 5);
+  const auto calls = sim::TheScript().Calls();
+  using Op = sim::ScriptOp;
+  EXPECT_THAT(OpsOf(calls, 4), ElementsAre(Op::kGetHandlePolicy, Op::kCreateHandle,
+                                           Op::kConstructFixedString, Op::kQueueEvent));
+  ASSERT_THAT(calls, SizeIs(::testing::Ge(3u)));
+  EXPECT_EQ(calls[2].self, &TheEventName());
+  Combat(actor, 6);
+  EXPECT_EQ(sim::TheScript().Counts().constructFixedString, 1u);
+  EXPECT_THAT(Queued(), SizeIs(2));
+}
+
+// First sends that meet on several threads: the name is built once, and no thread queues its
+// event with the name before it is built.
+TEST_F(FirstSend, FromSeveralThreadsAtOnceBuildsItOnce) {
+  constexpr int kThreads = 8;
+  std::atomic<int> ready{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      ready.fetch_add(1);
+      while (ready.load() < kThreads) std::this_thread::yield();
+      Combat(actor, static_cast<std::uint32_t>(t));
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(sim::TheScript().Counts().constructFixedString, 1u);
+  EXPECT_THAT(Queued(), SizeIs(kThreads));
+}
+
+}  // namespace
