@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <thread>
 
 #include "EventsFixture.h"
@@ -55,6 +56,8 @@ struct Rejection {
   std::size_t casts;
   std::vector<int> lookups;  // 0: the keyword, 1: the quest
 };
+
+void PrintTo(const Rejection& r, std::ostream* os) { *os << r.name; }
 
 class CombatRejectionTest : public CombatHandlerTest,
                             public ::testing::WithParamInterface<Rejection> {};
