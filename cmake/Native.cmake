@@ -1,6 +1,6 @@
 # Native i686 Linux: the plugin's logic against the in-process simulated game, under the sanitizers.
-# The benchmark build (VK_BENCH) measures optimised code without the sanitizers.
-# Without the sanitizers (VK_SANITIZE off) the tests can run under valgrind's race detectors.
+# The benchmark build (VK_BENCH) measures optimised code without the sanitizers; the race build
+# (VK_SANITIZE off, tools/race-check.sh) runs the tests under valgrind's race detectors instead.
 option(VK_BENCH "Build the benchmarks instead of the tests" OFF)
 option(VK_SANITIZE "Build the tests with AddressSanitizer and UBSan" ON)
 if(VK_BENCH)
@@ -59,6 +59,7 @@ add_native_test(native --gtest_filter=-FirstSend.*)
 foreach(case ${FIRST_SEND_CASES})
   add_native_test(native-first-send-${case} --gtest_filter=FirstSend.${case})
 endforeach()
+# The race build runs the tests above only.
 if(NOT VK_SANITIZE)
   return()
 endif()
