@@ -39,9 +39,11 @@ target_link_libraries(velkarn_tests PRIVATE
 
 # A run of the native tests; built for the race detectors, it runs under helgrind and under DRD,
 # and any report not suppressed (tools/race-check.supp says why each is no race) fails it.
+# A lock word left busy makes its waiters wait for ever: a run that hangs fails at its timeout.
 function(add_native_test name)
   if(VK_SANITIZE)
     add_test(NAME ${name} COMMAND velkarn_tests ${ARGN})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 120)
     return()
   endif()
   foreach(tool helgrind drd)
@@ -49,6 +51,7 @@ function(add_native_test name)
       COMMAND valgrind --tool=${tool} -q --error-exitcode=99
         --suppressions=${CMAKE_SOURCE_DIR}/tools/race-check.supp
         $<TARGET_FILE:velkarn_tests> ${ARGN})
+    set_tests_properties(${tool}-${name} PROPERTIES TIMEOUT 600)
   endforeach()
 endfunction()
 
