@@ -1,9 +1,10 @@
 # Native i686 Linux: the plugin's logic against the in-process simulated game, under the sanitizers.
-# The benchmark build (VK_BENCH) measures optimised code without the sanitizers.
+# The benchmark build (VK_BENCH) measures optimised code without the sanitizers, generated as the
+# DLL's is: not position-independent, arguments stored rather than pushed.
 option(VK_BENCH "Build the benchmarks instead of the tests" OFF)
 if(VK_BENCH)
-  add_compile_options(-m32 -g -O2)
-  add_link_options(-m32)
+  add_compile_options(-m32 -g -O2 -fno-pie -maccumulate-outgoing-args)
+  add_link_options(-m32 -no-pie)
 else()
   set(SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(-m32 -g -O1 ${SANITIZE})
