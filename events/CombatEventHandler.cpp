@@ -20,7 +20,7 @@ std::uint32_t CombatEventHandler::HandleEvent(const TESCombatEvent* event,
                                               EventDispatcher<TESCombatEvent>*) {
   Actor* actor = event->source;
   if (!actor) return 0;
-  if (gPluginGlobals.keywordFormId == 0) return 0;
+  if (LoadFormId(gPluginGlobals.keywordFormId) == 0) return 0;
   auto* npc = static_cast<const TESNPC*>(
       gRuntime.RuntimeDynamicCast(actor->baseForm, 0, gRuntime.formType, gRuntime.npcType, 0));
   if (!npc) return 0;

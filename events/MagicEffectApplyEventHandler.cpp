@@ -13,7 +13,7 @@ std::uint32_t MagicEffectApplyEventHandler::HandleEvent(
   if (FindModEntry(FirstModNode(TheDataHandler()), kPluginFile)) {
     LogMessage("registers papyrus");
     // Stored before the handler is added, so it never runs without the id in place.
-    gPluginGlobals.keywordFormId = ResolveKeywordFormId();
+    StoreFormId(gPluginGlobals.keywordFormId, ResolveKeywordFormId());
     gRuntime.AddSink(gRuntime.combatDispatcher, &TheCombatHandler());
     LogMessage("registers events");
   } else {

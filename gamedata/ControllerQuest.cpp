@@ -6,15 +6,16 @@
 #include "plugin/PluginGlobals.h"
 
 TESForm* GetControllerQuest() {
-  if (gPluginGlobals.controllerQuestId != 0) {
-    return gRuntime.LookupFormById(gPluginGlobals.controllerQuestId);
-  }
+  FormId id = LoadFormId(gPluginGlobals.controllerQuestId);
+  if (id != 0) return gRuntime.LookupFormById(id);
   const ModIndex index = FindModIndex(TheDataHandler(), kPluginFile);
   if (index != kModNotFound) {
-    gPluginGlobals.controllerQuestId = MakeFormId(index, kControllerQuestLocalId);
-    return gRuntime.LookupFormById(gPluginGlobals.controllerQuestId);
+    id = MakeFormId(index, kControllerQuestLocalId);
+    StoreFormId(gPluginGlobals.controllerQuestId, id);
+    return gRuntime.LookupFormById(id);
   }
   // Another thread may have resolved the id since the test above.
-  if (gPluginGlobals.controllerQuestId == 0) return nullptr;
-  return gRuntime.LookupFormById(gPluginGlobals.controllerQuestId);
+  id = LoadFormId(gPluginGlobals.controllerQuestId);
+  if (id == 0) return nullptr;
+  return gRuntime.LookupFormById(id);
 }
