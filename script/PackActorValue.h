@@ -21,10 +21,10 @@ void CreateObject(ScriptRegistry* registry, HandlePolicy* policy, ScriptClassInf
 // The actor class record, kept alive by the registry's own reference once the lookup's is given
 // back; none when there is none, or when the lookup's reference was the last.
 inline ScriptClassInfo* ActorClass(ScriptRegistry* registry) {
-  ScriptClassInfo* classInfo = nullptr;
-  if (GetClassForType(registry, kFormTypeActor, &classInfo) && classInfo) {
-    if (ReleaseClassReference(classInfo)) return nullptr;
-  }
+  ScriptClassInfo* slot = nullptr;
+  const bool found = GetClassForType(registry, kFormTypeActor, &slot);
+  ScriptClassInfo* const classInfo = slot;
+  if (found && classInfo && ReleaseClassReference(classInfo)) return nullptr;
   return classInfo;
 }
 
@@ -53,7 +53,8 @@ inline void StoreObject(ScriptValue* destination, ScriptClassInfo* classInfo,
 
 }  // namespace packing
 
-inline void PackActorValue(ScriptRegistry* registry, ScriptValue* destination, Actor* actor) {
+[[gnu::always_inline]] inline void PackActorValue(ScriptRegistry* registry,
+                                                  ScriptValue* destination, Actor* actor) {
   gRuntime.DestroyValue(destination);
   destination->type = ScriptType::kNone;
   destination->data = 0;
