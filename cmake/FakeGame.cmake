@@ -31,6 +31,11 @@ foreach(launcher FakeGame CountGame)
   add_dependencies(${launcher} Velkarn)
 endforeach()
 
+# The counter runs and counts: single-stepping works in this wine, and the steps are the DLL's.
+add_test(NAME instruction-count COMMAND ${WINE} CountGame.exe)
+set_tests_properties(instruction-count PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  PASS_REGULAR_EXPRESSION "\\| no source actor \\| [1-9][0-9]* \\|" RESOURCE_LOCK wine-documents)
+
 set(SCENARIO ${CMAKE_SOURCE_DIR}/tools/scenario.sh --no-build)
 # Each scenario file is a test, run in a process of its own. The plugin's log lives in the one
 # documents folder of the wine prefix, so the tests that write it take turns.

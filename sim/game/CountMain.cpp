@@ -1,6 +1,7 @@
 // The instructions the plugin's DLL itself executes per combat event, counted in the fake game
 // process: the shipped DLL is loaded and set up as the game would, and the combat handler is
 // called single-stepped for an event that ends each way it can (StepCounter.h).
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -176,7 +177,7 @@ bool Run(const Measure& measure, const std::string& path, const Symbols& symbols
 
 std::string Figure(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, value == double(std::uint64_t(value)) ? "%.0f" : "%.1f", value);
+  std::snprintf(text, sizeof text, value == std::floor(value) ? "%.0f" : "%.1f", value);
   return text;
 }
 
