@@ -6,12 +6,8 @@
 #include "script/ScopedValue.h"
 #include "script/ScriptObjectLock.h"
 
-// Turns an actor into an object value naming its script object, found or created and bound. The
-// destination ends as none, or holding the object with one lock reference of its own. Inline,
-// with its steps below, as it runs for every script event sent; creating an object is the rare
-// case and stays out of line.
-inline void PackActorValue(ScriptRegistry* registry, ScriptValue* destination, Actor* actor);
-
+// PackActorValue and its steps are inline, as they run for every script event sent; creating an
+// object is the rare case and stays out of line.
 namespace packing {
 
 // CreateScriptObject into the caller's slot, and the binding of what it made to the actor.
@@ -53,6 +49,8 @@ inline void StoreObject(ScriptValue* destination, ScriptClassInfo* classInfo,
 
 }  // namespace packing
 
+// Turns an actor into an object value naming its script object, found or created and bound. The
+// destination ends as none, or holding the object with one lock reference of its own.
 [[gnu::always_inline]] inline void PackActorValue(ScriptRegistry* registry,
                                                   ScriptValue* destination, Actor* actor) {
   gRuntime.DestroyValue(destination);
