@@ -1,11 +1,8 @@
 // Time per combat event for each way the handler ends, beside a sink that does nothing on the
-// same dispatcher. `--run PATH COUNT` instead delivers COUNT events of one path and stops, for
-// counting instructions under callgrind (tools/bench.sh).
+// same dispatcher.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 
@@ -47,27 +44,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
 };
 
-int RunOnePath(const char* name, const char* count) {
-  const long events = std::strtol(count, nullptr, 10);
-  if (std::strcmp(name, "empty_sink") == 0) {
-    const TESCombatEvent event = BuildEmptySinkGame();
-    for (long i = 0; i < events; ++i) DeliverCombat(event);
-    return 0;
-  }
-  for (CombatPath path : kAllPaths) {
-    if (std::strcmp(name, PathName(path)) != 0) continue;
-    const TESCombatEvent event = BuildCombatGame(path);
-    for (long i = 0; i < events; ++i) DeliverCombat(event);
-    return 0;
-  }
-  std::fprintf(stderr, "no path named %s\n", name);
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::strcmp(argv[1], "--run") == 0) return RunOnePath(argv[2], argv[3]);
   for (CombatPath path : kAllPaths) {
     benchmark::RegisterBenchmark((std::string("combat/") + PathName(path)).c_str(), CombatEvent,
                                  path);

@@ -15,18 +15,26 @@ target_include_directories(FakeHost SYSTEM PRIVATE ${TOML_INCLUDE})
 target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
 
 set(GAME_IMAGE_SCRIPT ${CMAKE_SOURCE_DIR}/sim/game/launcher/GameImage.ld)
-add_executable(FakeGame sim/game/launcher/FakeGame.cpp)
-target_link_libraries(FakeGame PRIVATE FakeHost)
-# Stripped: debug sections would count into the image and run it past the game's end.
-target_link_options(FakeGame PRIVATE -s -static-libgcc -Wl,--image-base,0x00400000
-  -Wl,--disable-dynamicbase -Wl,--disable-reloc-section -Wl,-T,${GAME_IMAGE_SCRIPT})
-set_target_properties(FakeGame PROPERTIES LINK_DEPENDS ${GAME_IMAGE_SCRIPT})
 find_program(MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
-add_custom_command(TARGET FakeGame POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${MINGW_OBJDUMP} -DIMAGE=$<TARGET_FILE:FakeGame>
-    -P ${CMAKE_SOURCE_DIR}/sim/game/launcher/CheckImage.cmake
-  VERBATIM)
-add_dependencies(FakeGame Velkarn)
+# FakeGame.exe runs scenarios; CountGame.exe counts the plugin's instructions per combat event.
+foreach(launcher FakeGame CountGame)
+  add_executable(${launcher} sim/game/launcher/${launcher}.cpp)
+  target_link_libraries(${launcher} PRIVATE FakeHost)
+  # Stripped: debug sections would count into the image and run it past the game's end.
+  target_link_options(${launcher} PRIVATE -s -static-libgcc -Wl,--image-base,0x00400000
+    -Wl,--disable-dynamicbase -Wl,--disable-reloc-section -Wl,-T,${GAME_IMAGE_SCRIPT})
+  set_target_properties(${launcher} PROPERTIES LINK_DEPENDS ${GAME_IMAGE_SCRIPT})
+  add_custom_command(TARGET ${launcher} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${MINGW_OBJDUMP} -DIMAGE=$<TARGET_FILE:${launcher}>
+      -P ${CMAKE_SOURCE_DIR}/sim/game/launcher/CheckImage.cmake
+    VERBATIM)
+  add_dependencies(${launcher} Velkarn)
+endforeach()
+
+# The counter runs and counts: single-stepping works in this wine, and the steps are the DLL's.
+add_test(NAME instruction-count COMMAND ${WINE} CountGame.exe)
+set_tests_properties(instruction-count PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  PASS_REGULAR_EXPRESSION "\\| no source actor \\| [1-9][0-9]* \\|" RESOURCE_LOCK wine-documents)
 
 set(SCENARIO ${CMAKE_SOURCE_DIR}/tools/scenario.sh --no-build)
 # Each scenario file is a test, run in a process of its own. The plugin's log lives in the one

@@ -1,11 +1,12 @@
 # Native i686 Linux: the plugin's logic against the in-process simulated game, under the sanitizers.
-# The benchmark build (VK_BENCH) measures optimised code without the sanitizers; the race build
+# The benchmark build (VK_BENCH) measures optimised code without the sanitizers, generated as the
+# DLL's is: not position-independent, arguments stored rather than pushed. The race build
 # (VK_SANITIZE off, tools/race-check.sh) runs the tests under valgrind's race detectors instead.
 option(VK_BENCH "Build the benchmarks instead of the tests" OFF)
 option(VK_SANITIZE "Build the tests with AddressSanitizer and UBSan" ON)
 if(VK_BENCH)
-  add_compile_options(-m32 -g -O2)
-  add_link_options(-m32)
+  add_compile_options(-m32 -g -O2 -fno-pie -maccumulate-outgoing-args)
+  add_link_options(-m32 -no-pie)
 elseif(NOT VK_SANITIZE)
   add_compile_options(-m32 -g -O1 -fno-omit-frame-pointer)
   add_compile_definitions(VK_RACE_ANNOTATIONS)

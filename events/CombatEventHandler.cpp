@@ -11,7 +11,15 @@
 namespace {
 
 bool IsRunning(const TESQuest& quest) {
-  return (quest.flags & kQuestRunning) && !(quest.flags & kQuestStopping) && quest.state == 0;
+  return (quest.flags & (kQuestRunning | kQuestStopping)) == kQuestRunning && quest.state == 0;
+}
+
+void SendCombatEvent(Actor* actor, std::uint32_t state, const BGSBaseAlias* target) {
+  ScriptRegistry* registry = TheScriptRegistry();
+  const ObjectHandle handle = CreateHandle(GetHandlePolicy(registry), kFormTypeEventTarget, target);
+  const NativeArguments2<Actor*, unsigned long> args(actor, state);
+  const FixedString& name = TheEventName();  // built on the first send, after the handle
+  QueueEvent(registry, handle, &name, &args);
 }
 
 }  // namespace
@@ -20,21 +28,17 @@ std::uint32_t CombatEventHandler::HandleEvent(const TESCombatEvent* event,
                                               EventDispatcher<TESCombatEvent>*) {
   Actor* actor = event->source;
   if (!actor) return 0;
-  if (LoadFormId(gPluginGlobals.keywordFormId) == 0) return 0;
+  const FormId keywordId = LoadFormId(gPluginGlobals.keywordFormId);
+  if (keywordId == 0) return 0;
   auto* npc = static_cast<const TESNPC*>(
       gRuntime.RuntimeDynamicCast(actor->baseForm, 0, gRuntime.formType, gRuntime.npcType, 0));
   if (!npc) return 0;
-  if (!RaceHasKeyword(npc)) return 0;
+  if (!RaceCarriesKeyword(*npc, keywordId)) return 0;
   if (ActorHasMarker(actor)) return 0;
   auto* quest = reinterpret_cast<const TESQuest*>(GetControllerQuest());
   if (!quest) return 0;
   if (!IsRunning(*quest)) return 0;
   if (quest->aliasCount == 0) return 0;
-  const BGSBaseAlias* target = quest->aliases[0];
-
-  ScriptRegistry* registry = TheScriptRegistry();
-  ObjectHandle handle = CreateHandle(GetHandlePolicy(registry), kFormTypeEventTarget, target);
-  NativeArguments2<Actor*, unsigned long> args(actor, event->state);
-  QueueEvent(registry, handle, &TheEventName(), &args);
+  SendCombatEvent(actor, event->state, quest->aliases[0]);
   return 0;
 }

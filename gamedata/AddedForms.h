@@ -3,13 +3,22 @@
 
 #include "host/Forms.h"
 
-// The element at `i` of an actor's added forms, or none where the list holds none there. A list
-// flagged single keeps its one element in the data word itself.
-inline const TESForm* AddedFormAt(const AddedFormList& list, std::uint32_t i) {
-  if (i >= list.count) return nullptr;
-  if (list.allocation & kAddedFormListSingle) {
-    return i == 0 ? static_cast<const TESForm*>(list.data) : nullptr;
+// Whether the first `count` elements of an actor's added forms hold a form with the id. A list
+// flagged single keeps its one element in the data word itself and has none after it; a list
+// without data has none. Positions that hold none are passed over.
+inline bool AddedFormsHold(const AddedFormList& list, std::uint32_t count, FormId id) {
+  if (count == 0) return false;
+  const std::uint32_t allocation = list.allocation;
+  const void* data = list.data;
+  if (allocation & kAddedFormListSingle) {
+    const auto* form = static_cast<const TESForm*>(data);
+    return form && form->formId == id;
   }
-  if (!list.data) return nullptr;
-  return static_cast<TESForm* const*>(list.data)[i];
+  if (!data) return false;
+  const auto* forms = static_cast<TESForm* const*>(data);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const TESForm* form = forms[i];
+    if (form && form->formId == id) return true;
+  }
+  return false;
 }

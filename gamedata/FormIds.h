@@ -1,11 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "gamedata/FileName.h"
 #include "host/Types.h"
 
 // The files and local ids of the forms the plugin works with.
-inline constexpr const char kPluginFile[] = "Velkarn.esp";
-inline constexpr const char kBaseGameFile[] = "Skyrim.esm";
+inline constexpr KnownFileName kPluginFile("Velkarn.esp");
+inline constexpr KnownFileName kBaseGameFile("Skyrim.esm");
 
 constexpr std::uint32_t kControllerQuestLocalId = 0x3884;
 constexpr std::uint32_t kMarkerLocalId = 0x3883;

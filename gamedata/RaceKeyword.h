@@ -1,10 +1,39 @@
 #pragma once
 #include "host/Forms.h"
+#include "host/RuntimeBinding.h"
 #include "host/Types.h"
+#include "plugin/PluginGlobals.h"
 
 // The race keyword's FormId from a fresh walk of the mod list; when the base game's file is not
 // there, the id of the last walk that found it (0 if none did).
 FormId ResolveKeywordFormId();
 
-// Whether the race of the NPC base carries the installed keyword form, by form pointer.
-bool RaceHasKeyword(const TESNPC* npc);
+// Whether the race of the NPC base carries the keyword form of `keywordId`, which is not 0, by
+// form pointer. A none element of the race's array is passed over, so a lookup that yields none
+// matches nothing.
+inline bool RaceCarriesKeyword(const TESNPC& npc, FormId keywordId) {
+  TESRace* race = npc.race;
+  if (!race) return false;
+  const auto* component = static_cast<const BGSKeywordForm*>(
+      gRuntime.RuntimeDynamicCast(race, 0, gRuntime.raceType, gRuntime.keywordComponentType, 0));
+  if (!component) return false;
+  TESForm* const* keywords = component->keywords;
+  if (!keywords) return false;
+  const std::uint32_t count = component->count;
+  // Asked anew each time: form pointers are never kept between calls.
+  const TESForm* keyword = gRuntime.LookupFormById(keywordId);
+  if (!keyword) return false;
+  // From the last element down: the order does not change the answer, and the count left is the
+  // loop's only variable.
+  for (std::uint32_t left = count; left != 0; --left) {
+    if (keywords[left - 1] == keyword) return true;
+  }
+  return false;
+}
+
+// The same for the installed keyword; none of an NPC base, or no keyword installed, is false.
+inline bool RaceHasKeyword(const TESNPC* npc) {
+  if (!npc) return false;
+  const FormId keywordId = LoadFormId(gPluginGlobals.keywordFormId);
+  return keywordId != 0 && RaceCarriesKeyword(*npc, keywordId);
+}

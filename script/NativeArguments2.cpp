@@ -22,8 +22,10 @@ template <class First, class Second>
 bool NativeArguments2<First, Second>::FillArguments(ScriptArgList* list) const {
   ScriptRegistry* registry = TheScriptRegistry();
   gRuntime.ResizeArgList(list, 2);
-  if (list->count >= 1) PackArgument(registry, &list->values[0], first_);
-  if (list->count >= 2) PackArgument(registry, &list->values[1], second_);
+  const std::uint32_t count = list->count;
+  ScriptValue* values = list->values;
+  if (count >= 1) PackArgument(registry, &values[0], first_);
+  if (count >= 2) PackArgument(registry, &values[1], second_);
   return true;
 }
 

@@ -47,9 +47,9 @@ std::uint32_t Transition(ScriptObject* object, Next next, Crossing crossing) {
   }
 }
 
-}  // namespace
-
-void LockScriptObject(ScriptObject* object) {
+// The whole protocol, from any count. Kept out of the two operations below, whose common case
+// then saves no registers for the calls made here.
+[[gnu::noinline]] void LockFromAnyCount(ScriptObject* object) {
   Transition(
       object,
       [](std::uint32_t count) {
@@ -59,7 +59,7 @@ void LockScriptObject(ScriptObject* object) {
       [](std::uint32_t low, std::uint32_t high) { AddHandleRef(GlobalHandlePolicy(), low, high); });
 }
 
-std::uint32_t UnlockScriptObject(ScriptObject* object) {
+[[gnu::noinline]] std::uint32_t UnlockFromAnyCount(ScriptObject* object) {
   const std::uint32_t from = Transition(
       object,
       [](std::uint32_t count) {
@@ -70,4 +70,27 @@ std::uint32_t UnlockScriptObject(ScriptObject* object) {
         ReleaseHandleRef(GlobalHandlePolicy(), low, high);
       });
   return from == 0 ? kUnlockRefused : from - 1;
+}
+
+}  // namespace
+
+// The common case first: a count of 2 or more that moves by one, neither crossing between 1 and
+// 2 nor meeting a bound, in one exchange. Anything else, a failed exchange included, goes through
+// the whole protocol, which reads the word afresh.
+void LockScriptObject(ScriptObject* object) {
+  std::atomic_ref<std::uint32_t> word(object->lockWord);
+  std::uint32_t count = word.load(std::memory_order_relaxed);
+  if (count - 2 < kLockCountMax - 2 && word.compare_exchange_strong(count, count + 1)) [[likely]] {
+    return;
+  }
+  LockFromAnyCount(object);
+}
+
+std::uint32_t UnlockScriptObject(ScriptObject* object) {
+  std::atomic_ref<std::uint32_t> word(object->lockWord);
+  std::uint32_t count = word.load(std::memory_order_relaxed);
+  if (count - 3 < kLockBusy - 3 && word.compare_exchange_strong(count, count - 1)) [[likely]] {
+    return count - 1;
+  }
+  return UnlockFromAnyCount(object);
 }

@@ -18,6 +18,7 @@ class PluginModule {
   // Unloads the DLL, which runs its exit-time destructors.
   void Close();
   bool IsOpen() const { return module_ != nullptr; }
+  HMODULE Handle() const { return module_; }
 
  private:
   using QueryFn = bool (*)(const ExtenderInterface*, PluginDescriptor*);
