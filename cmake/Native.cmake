@@ -1,6 +1,12 @@
 # Native i686 Linux: the plugin's logic against the in-process simulated game, under the sanitizers.
-# The benchmark build (VK_BENCH) measures optimised code without the sanitizers.
+# The benchmark build (VK_BENCH) measures optimised code without the sanitizers; the fuzzing build
+# (VK_FUZZ, with clang) only the fuzz target.
 option(VK_BENCH "Build the benchmarks instead of the tests" OFF)
+option(VK_FUZZ "Build the fuzz target instead of the tests" OFF)
+if(VK_FUZZ)
+  include(cmake/Fuzz.cmake)
+  return()
+endif()
 if(VK_BENCH)
   add_compile_options(-m32 -g -O2)
   add_link_options(-m32)
@@ -25,12 +31,30 @@ if(VK_BENCH)
   return()
 endif()
 
+add_library(velkarn_scenario_reader STATIC ${SCENARIO_READER_SOURCES})
+target_include_directories(velkarn_scenario_reader PUBLIC ${CMAKE_SOURCE_DIR})
+
 file(GLOB_RECURSE NATIVE_TEST_SOURCES CONFIGURE_DEPENDS tests/native/*.cpp)
 add_executable(velkarn_tests ${NATIVE_TEST_SOURCES})
 target_include_directories(velkarn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
 target_link_libraries(velkarn_tests PRIVATE
   -Wl,--whole-archive velkarn_sim -Wl,--no-whole-archive velkarn_logic gmock gtest gtest_main pthread)
 add_test(NAME native COMMAND velkarn_tests)
+
+# Reading hand-written and generated files; a file that takes the reader long fails by the time.
+add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp)
+target_link_libraries(velkarn_reader_tests PRIVATE velkarn_scenario_reader gmock gtest gtest_main
+  pthread)
+add_test(NAME scenario-reader COMMAND velkarn_reader_tests)
+set_tests_properties(scenario-reader PROPERTIES TIMEOUT 60)
+
+# The fuzz target over the seed corpus (the project's scenario files) and the inputs that once
+# failed, under the sanitizers of this build; tools/fuzz.sh runs the fuzzer itself.
+add_executable(velkarn_scenario_inputs tests/fuzz/ScenarioReaderFuzz.cpp tests/fuzz/RunInputs.cpp)
+target_link_libraries(velkarn_scenario_inputs PRIVATE velkarn_scenario_reader)
+file(GLOB_RECURSE FUZZ_SEEDS CONFIGURE_DEPENDS sim/scenarios/*.toml tests/scenarios/*.toml
+  tests/fuzz/found/*)
+add_test(NAME scenario-fuzz-inputs COMMAND velkarn_scenario_inputs ${FUZZ_SEEDS})
 
 # Heap allocations on the event path, told apart by caller: the plugin's logic as a shared library
 # and the simulated host in the program, both without the sanitizers, which replace the allocator.
