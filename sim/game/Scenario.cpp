@@ -116,9 +116,8 @@ Step ReadStep(const toml::value& t, const WorldSetup& world) {
 
 namespace {
 
-std::uint64_t EventsOf(const Step& step) {
-  if (step.kind == StepKind::Combat) return std::uint64_t{step.threads} * step.times;
-  return step.kind == StepKind::MagicEffect ? step.times : 0;
+std::uint64_t CombatEventsOf(const Step& step) {
+  return step.kind == StepKind::Combat ? std::uint64_t{step.threads} * step.times : 0;
 }
 
 std::vector<Step> ReadSteps(const toml::value& v, const WorldSetup& world) {
@@ -126,9 +125,10 @@ std::vector<Step> ReadSteps(const toml::value& v, const WorldSetup& world) {
   std::uint64_t events = 0;
   for (const toml::value& t : Array(v, "step, [[step]],", limits::kSteps)) {
     steps.push_back(ReadStep(t, world));
-    events += EventsOf(steps.back());
+    events += CombatEventsOf(steps.back());
     if (events > limits::kEvents) {
-      Fail(t, "the steps send more than " + std::to_string(limits::kEvents) + " events in all",
+      Fail(t,
+           "the steps send more than " + std::to_string(limits::kEvents) + " combat events in all",
            "this step passes the bound");
     }
   }

@@ -15,7 +15,7 @@ constexpr std::size_t kKeyParts = 16;
 constexpr std::size_t kListItems = 1000;
 constexpr std::size_t kActors = 1000;
 constexpr std::size_t kSteps = 10000;
-// Events of all steps together; each combat step's threads times its events per thread.
+// Combat events of all steps together, each step's threads times its events per thread.
 constexpr std::uint64_t kEvents = 1000000;
 constexpr std::uint32_t kThreads = 64;
 constexpr std::uint32_t kMagicEffectsPerStep = 1000;
