@@ -47,6 +47,10 @@ set(every_unmet "NOT MET step at line 13 .*line 20 .*Velkarn.log.*standard outpu
 string(JOIN "" every_unmet ${every_unmet})
 set_tests_properties(scenario-runner-unmet PROPERTIES PASS_REGULAR_EXPRESSION "${every_unmet}"
   RESOURCE_LOCK wine-documents)
+add_test(NAME scenario-runner-events-not-kept
+  COMMAND ${SCENARIO} ${RUNNER_CHECKS}/events-not-kept.toml)
+set_tests_properties(scenario-runner-events-not-kept PROPERTIES RESOURCE_LOCK wine-documents
+  PASS_REGULAR_EXPRESSION "kept in detail only the first 1000 of each step, 10000 in all: 1 not kept.*NOT MET script events: 1001 queued, too many to compare")
 set(malformed
   malformed "unknown key \"reslt\".*5 \\| reslt"
   unknown-actor "unknown actor \"bandti\" in a combat step.*8 \\| actor"

@@ -156,7 +156,7 @@ Scenario ReadDocument(const toml::value& doc, const std::string& file) {
 // "FILE:LINE:COLUMN: error: what", then the line itself, each cut short.
 std::string Message(const std::string& file, std::string_view text, unsigned line, unsigned column,
                     const std::string& what) {
-  std::string message = Quoted(file) + ":";
+  std::string message = Clipped(file, limits::kFileNameBytes) + ":";
   if (line > 0) message += std::to_string(line) + ":" + std::to_string(column) + ":";
   message += " error: " + what;
   if (line > 0) message += "\n " + std::to_string(line) + " | " + ShownLine(text, line);
@@ -177,7 +177,7 @@ bool ReadScenarioText(const std::string& file, std::string_view text, Scenario& 
                       std::string& error) {
   using namespace toml_read;
   if (text.size() > limits::kFileBytes) {
-    error = Quoted(file) + ": error: the file is larger than " +
+    error = Clipped(file, limits::kFileNameBytes) + ": error: the file is larger than " +
             std::to_string(limits::kFileBytes) + " bytes";
     return false;
   }
@@ -202,7 +202,7 @@ bool ReadScenarioText(const std::string& file, std::string_view text, Scenario& 
 bool ReadScenario(const std::string& file, Scenario& scenario, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = "cannot open scenario file " + toml_read::Quoted(file);
+    error = "cannot open scenario file " + toml_read::Clipped(file, limits::kFileNameBytes);
     return false;
   }
   // One byte past the bound is enough to refuse the file.

@@ -20,8 +20,10 @@ constexpr std::uint64_t kEvents = 1000000;
 constexpr std::uint32_t kThreads = 64;
 constexpr std::uint32_t kMagicEffectsPerStep = 1000;
 
-// What an error message quotes: a name or value of the file, and the file's line at fault.
+// What an error message quotes: a name or value of the file, the file's line at fault, and the
+// file's own name as the command line gave it.
 constexpr std::size_t kQuotedBytes = 64;
 constexpr std::size_t kShownLineBytes = 100;
+constexpr std::size_t kFileNameBytes = 400;
 
 }  // namespace sim::game::limits
