@@ -55,11 +55,22 @@ set(every_unmet "NOT MET step at line 13 .*line 20 .*Velkarn.log.*standard outpu
 string(JOIN "" every_unmet ${every_unmet})
 set_tests_properties(scenario-runner-unmet PROPERTIES PASS_REGULAR_EXPRESSION "${every_unmet}"
   RESOURCE_LOCK wine-documents)
+add_test(NAME scenario-runner-events-not-kept
+  COMMAND ${SCENARIO} ${RUNNER_CHECKS}/events-not-kept.toml)
+set_tests_properties(scenario-runner-events-not-kept PROPERTIES RESOURCE_LOCK wine-documents
+  PASS_REGULAR_EXPRESSION "kept in detail only the first 1000 of each step, 10000 in all: 1 not kept.*NOT MET script events: 1001 queued, too many to compare")
 set(malformed
   malformed "unknown key \"reslt\".*5 \\| reslt"
   unknown-actor "unknown actor \"bandti\" in a combat step.*8 \\| actor"
   bad-number "step.threads must be from 1 to 64.*5 \\| threads"
   form-of-missing-file "a form of Velkarn.esp, which is not in world.load-order.*8 \\| added-forms")
+# Files that once crashed the fake game, ran it out of memory or took minutes are refused at once.
+add_test(NAME scenario-refusals COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-refusals.sh)
+# A crash, reading the file included, is reported with what the fake game was doing.
+add_test(NAME scenario-crash-report
+  COMMAND ${WINE} FakeGame.exe --fault-while-reading ${CMAKE_SOURCE_DIR}/sim/scenarios/default.toml)
+set_tests_properties(scenario-crash-report PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  PASS_REGULAR_EXPRESSION "fake game: exception 0xC0000005 at [0-9a-f]+ while reading the scenario file")
 while(malformed)
   list(POP_FRONT malformed file pattern)
   add_test(NAME scenario-runner-${file} COMMAND ${SCENARIO} ${RUNNER_CHECKS}/${file}.toml)

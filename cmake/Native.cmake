@@ -1,9 +1,15 @@
 # Native i686 Linux: the plugin's logic against the in-process simulated game, under the sanitizers.
 # The benchmark build (VK_BENCH) measures optimised code without the sanitizers, generated as the
 # DLL's is: not position-independent, arguments stored rather than pushed. The race build
-# (VK_SANITIZE off, tools/race-check.sh) runs the tests under valgrind's race detectors instead.
+# (VK_SANITIZE off, tools/race-check.sh) runs the tests under valgrind's race detectors instead;
+# the fuzzing build (VK_FUZZ, with clang) builds only the fuzz target.
 option(VK_BENCH "Build the benchmarks instead of the tests" OFF)
 option(VK_SANITIZE "Build the tests with AddressSanitizer and UBSan" ON)
+option(VK_FUZZ "Build the fuzz target instead of the tests" OFF)
+if(VK_FUZZ)
+  include(cmake/Fuzz.cmake)
+  return()
+endif()
 if(VK_BENCH)
   add_compile_options(-m32 -g -O2 -fno-pie -maccumulate-outgoing-args)
   add_link_options(-m32 -no-pie)
@@ -31,6 +37,9 @@ if(VK_BENCH)
   include(cmake/Bench.cmake)
   return()
 endif()
+
+add_library(velkarn_scenario_reader STATIC ${SCENARIO_READER_SOURCES})
+target_include_directories(velkarn_scenario_reader PUBLIC ${CMAKE_SOURCE_DIR})
 
 file(GLOB_RECURSE NATIVE_TEST_SOURCES CONFIGURE_DEPENDS tests/native/*.cpp)
 add_executable(velkarn_tests ${NATIVE_TEST_SOURCES})
@@ -67,6 +76,21 @@ endforeach()
 if(NOT VK_SANITIZE)
   return()
 endif()
+
+# Reading hand-written and generated files; a file that takes the reader long fails by the time.
+add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp)
+target_link_libraries(velkarn_reader_tests PRIVATE velkarn_scenario_reader gmock gtest gtest_main
+  pthread)
+add_test(NAME scenario-reader COMMAND velkarn_reader_tests)
+set_tests_properties(scenario-reader PROPERTIES TIMEOUT 60)
+
+# The fuzz target over the seed corpus (the project's scenario files) and the inputs that once
+# failed, under the sanitizers of this build; tools/fuzz.sh runs the fuzzer itself.
+add_executable(velkarn_scenario_inputs tests/fuzz/ScenarioReaderFuzz.cpp tests/fuzz/RunInputs.cpp)
+target_link_libraries(velkarn_scenario_inputs PRIVATE velkarn_scenario_reader)
+file(GLOB_RECURSE FUZZ_SEEDS CONFIGURE_DEPENDS sim/scenarios/*.toml tests/scenarios/*.toml
+  tests/fuzz/found/*)
+add_test(NAME scenario-fuzz-inputs COMMAND velkarn_scenario_inputs ${FUZZ_SEEDS})
 
 # Heap allocations on the event path, told apart by caller: the plugin's logic as a shared library
 # and the simulated host in the program, both without the sanitizers, which replace the allocator.

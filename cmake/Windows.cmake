@@ -30,6 +30,10 @@ add_test(NAME wine-inprocess COMMAND ${WINE} velkarn_wine_tests.exe)
 set_tests_properties(wine-inprocess PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   RESOURCE_LOCK wine-documents)
 
+# Each tree's runs keep to its own files, the prefix's user folders included.
+add_test(NAME wine-prefix-folders COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/check-prefix-folders.sh)
+set_tests_properties(wine-prefix-folders PROPERTIES RESOURCE_LOCK wine-documents)
+
 add_test(NAME dll-binary COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check-dll.sh $<TARGET_FILE:Velkarn>)
 add_test(NAME lock-code COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check-lock-code.sh $<TARGET_FILE:Velkarn>)
 

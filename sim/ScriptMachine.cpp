@@ -51,9 +51,10 @@ void CountPolicy(const PolicyRecord* policy, std::uint32_t PolicyCounts::*counte
 }
 
 void Error(std::string what) {
-  std::fprintf(stderr, "sim script machine: %s\n", what.c_str());
   State& s = TheState();
   Locked r(s.records);
+  if (s.errorCount++ >= Script::kErrorsKept) return;
+  std::fprintf(stderr, "sim script machine: %s\n", what.c_str());
   s.errors.push_back(std::move(what));
 }
 
@@ -92,6 +93,7 @@ void Script::Reset() {
     s.calls.clear();
     s.events.clear();
     s.errors.clear();
+    s.errorCount = 0;
     s.handleRefs.clear();
     s.natives.clear();
     s.inFlight.clear();
@@ -166,7 +168,7 @@ ScriptBalances Script::Balances() const {
   for (const auto& [handle, objects] : carried) {
     if (!s.handleRefs.contains(handle)) ++b.handleMismatches;
   }
-  b.errors = static_cast<std::uint32_t>(s.errors.size());
+  b.errors = s.errorCount;
   return b;
 }
 

@@ -31,10 +31,13 @@ struct ScriptFaults {
 };
 
 // How much the machine keeps of what it sees; benchmarks and long runs keep only the counts.
+struct QueuedEvent;
 struct ScriptTuning {
   bool keepCalls = true;           // Calls()
   bool keepEvents = true;          // Events()
   bool lingerInHandleRefs = true;  // widens the window in which two handle-reference calls meet
+  // Shown each event as it is queued, on the queuing thread, with none of the machine's locks held.
+  void (*onEvent)(const QueuedEvent& event) = nullptr;
 };
 
 // Calls by the plugin, one counter per operation. The machine's own inner calls are not counted.
@@ -143,6 +146,8 @@ class Script {
   ScriptCounts Counts() const;
   std::vector<ScriptCall> Calls() const;
   std::vector<QueuedEvent> Events() const;
+  // The first kErrorsKept misuses seen, in order; Balances() counts them all.
+  static constexpr std::size_t kErrorsKept = 100;
   std::vector<std::string> Errors() const;
   ScriptBalances Balances() const;
 

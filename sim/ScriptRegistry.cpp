@@ -129,6 +129,7 @@ VK_THISCALL bool QueueEvent(RegistryRecord* self, std::uint32_t low, std::uint32
     for (std::uint32_t i = 0; i < list.size(); ++i) event.values.push_back(Snapshot(list[i]));
   }
   State& s = TheState();
+  if (s.tuning.onEvent) s.tuning.onEvent(event);
   Locked r(s.records);
   if (s.tuning.keepEvents) s.events.push_back(std::move(event));
   return true;

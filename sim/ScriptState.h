@@ -98,7 +98,8 @@ struct State {
   ScriptCounts counts;
   std::vector<ScriptCall> calls;
   std::vector<QueuedEvent> events;
-  std::vector<std::string> errors;
+  std::vector<std::string> errors;  // the first Script::kErrorsKept
+  std::uint32_t errorCount = 0;
   std::map<ObjectHandle, std::int64_t> handleRefs;
   std::map<ObjectHandle, const void*> natives;
   std::map<ObjectHandle, std::int32_t> inFlight;  // handle-reference calls running, by handle

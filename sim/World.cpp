@@ -49,6 +49,7 @@ void World::Publish(DataHandler* dataHandler) {
 void World::Reset() {
   seen = {};
   keepSeen = true;
+  seenKept = SIZE_MAX;
   nodes_.clear();
   byId_.clear();
   kinds_.clear();
@@ -158,7 +159,7 @@ void World::Forget(FormId id) { byId_.erase(id); }
 TESForm* World::LookupFormById(FormId id) {
   if (keepSeen) {
     Locked l(seenLock_);
-    seen.lookups.push_back(id);
+    if (seen.lookupCalls++ < seenKept) seen.lookups.push_back(id);
   }
   auto found = byId_.find(id);
   return found == byId_.end() ? nullptr : found->second;
@@ -168,7 +169,7 @@ void* World::RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescr
                                 const TypeDescriptor* to, std::int32_t zero2) {
   if (keepSeen) {
     Locked l(seenLock_);
-    seen.casts.push_back(CastCall{object, zero, from, to, zero2});
+    if (seen.castCalls++ < seenKept) seen.casts.push_back(CastCall{object, zero, from, to, zero2});
   }
   if (!object) return nullptr;
   const Places& places = ThePlaces();

@@ -65,12 +65,16 @@ class World {
   // The lookup yields none for the id from now on; the form itself stays.
   void Forget(FormId id);
 
-  // Noted by the lookups, which combat events on several threads make at once.
+  // Noted by the lookups, which combat events on several threads make at once: every call
+  // counted, the first `seenKept` of each kind kept.
   struct Seen {
     std::vector<FormId> lookups;
     std::vector<CastCall> casts;
+    std::uint64_t lookupCalls = 0;
+    std::uint64_t castCalls = 0;
   } seen;
-  bool keepSeen = true;  // benchmarks and long runs turn the notes off
+  bool keepSeen = true;             // benchmarks turn the notes off
+  std::size_t seenKept = SIZE_MAX;  // long runs keep the counts alone
 
   TESForm* LookupFormById(FormId id);
   void* RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescriptor* from,

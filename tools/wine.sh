@@ -17,4 +17,23 @@ if [[ ! -f $WINEPREFIX/system.reg ]]; then
     [[ -f $WINEPREFIX/system.reg ]] || { wineboot -i >/dev/null 2>&1; wineserver -w; }
   ) 9>"$WINEPREFIX.lock"
 fi
+# Wine links the prefix's user folders (Documents and the like) to HOME by its absolute path: in a
+# copy of the tree they would still lead into the first tree's, and two trees' tests would write
+# each other's files. Each run points them at its own HOME.
+repoint() {
+  local link changed=1
+  for link in "$WINEPREFIX"/drive_c/users/*/*; do
+    [[ -L $link && $(readlink "$link") != "$HOME" ]] || continue
+    [[ ${1:-} == --check ]] && return 0
+    ln -sfn "$HOME" "$link"
+    changed=0
+  done
+  return $changed
+}
+if repoint --check; then
+  (
+    flock 9
+    repoint || true
+  ) 9>"$WINEPREFIX.lock"
+fi
 exec wine "$@"

@@ -9,7 +9,9 @@
 #include "host/Events.h"
 #include "sim/Dispatch.h"
 #include "sim/Places.h"
+#include "sim/ScriptMachine.h"
 #include "sim/SpinLock.h"
+#include "sim/game/EventRecord.h"
 
 namespace sim::game {
 namespace {
@@ -22,7 +24,6 @@ struct Sender {
   std::vector<Actor*> actors;  // in turn; none for an event without a source actor
   unsigned thread;
   const std::atomic<bool>* go;
-  CombatLedger ledger;  // this thread's own, merged when all are done
   std::uint64_t sinkCalls = 0;
 };
 
@@ -33,9 +34,10 @@ void Send(Sender& s) {
     Actor* actor = s.actors[serial % s.actors.size()];
     const std::uint32_t state = step.state.serial ? serial : step.state.value;
     const TESCombatEvent record{actor, kFiller, state};
+    CombatDelivery delivery(actor, state);
     const std::size_t calls = Deliver(ThePlaces().combatDispatcher, &record);
+    delivery.Delivered(calls);
     s.sinkCalls += calls;
-    if (calls > 0) s.ledger[{actor, state}] += calls;
   }
 }
 
@@ -48,13 +50,16 @@ DWORD WINAPI SendWhenAllReady(void* parameter) {
 
 }  // namespace
 
-std::uint64_t DeliverCombat(const Step& step, const Game& game, CombatLedger& ledger) {
+std::uint64_t DeliverCombat(const Step& step, const Game& game) {
   std::vector<Actor*> actors;
   for (const std::string& name : step.actors) {
     actors.push_back(name.empty() ? nullptr : game.actors.at(name));
   }
+  // Lingering in handle-reference calls lets the calls of several threads meet; alone, a thread
+  // would only wait.
+  TheScript().tuning().lingerInHandleRefs = step.threads > 1;
   std::atomic<bool> go{step.threads == 1};
-  std::vector<Sender> senders(step.threads, Sender{&step, actors, 0, &go, {}, 0});
+  std::vector<Sender> senders(step.threads, Sender{&step, actors, 0, &go, 0});
   if (step.threads == 1) {
     Send(senders[0]);
   } else {
@@ -74,10 +79,7 @@ std::uint64_t DeliverCombat(const Step& step, const Game& game, CombatLedger& le
     for (HANDLE thread : threads) CloseHandle(thread);
   }
   std::uint64_t sinkCalls = 0;
-  for (const Sender& sender : senders) {
-    sinkCalls += sender.sinkCalls;
-    for (const auto& [key, calls] : sender.ledger) ledger[key] += calls;
-  }
+  for (const Sender& sender : senders) sinkCalls += sender.sinkCalls;
   return sinkCalls;
 }
 

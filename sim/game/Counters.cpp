@@ -22,8 +22,8 @@ const std::vector<Counter>& Counters() {
       {"handle-ref-overlaps", [](S s, W) -> std::uint64_t { return s.handleRefOverlaps; }},
       {"destroy-script-object", [](S s, W) -> std::uint64_t { return s.destroyScriptObject; }},
       {"form-heap-free", [](S s, W) -> std::uint64_t { return s.formHeapFree; }},
-      {"lookup-form-by-id", [](S, W w) -> std::uint64_t { return w.lookups.size(); }},
-      {"runtime-dynamic-cast", [](S, W w) -> std::uint64_t { return w.casts.size(); }},
+      {"lookup-form-by-id", [](S, W w) -> std::uint64_t { return w.lookupCalls; }},
+      {"runtime-dynamic-cast", [](S, W w) -> std::uint64_t { return w.castCalls; }},
   };
   return counters;
 }

@@ -63,11 +63,9 @@ Actor* BuildActor(const ActorSetup& setup, World& world, FormMaker& forms) {
 
 }  // namespace
 
-std::string Game::NameOf(const void* actor) const {
-  for (const auto& [name, record] : actors) {
-    if (record == actor) return name;
-  }
-  return {};
+const std::string* Game::NameOf(const void* actor) const {
+  const auto found = names.find(actor);
+  return found == names.end() ? nullptr : &found->second;
 }
 
 std::string BuildGame(const Scenario& scenario, Game& game) {
@@ -84,6 +82,7 @@ std::string BuildGame(const Scenario& scenario, Game& game) {
   FormMaker forms(world);
   for (const ActorSetup& actor : setup.actors) {
     game.actors[actor.name] = BuildActor(actor, world, forms);
+    game.names[game.actors[actor.name]] = actor.name;
   }
   if (setup.quest) {
     game.quest =

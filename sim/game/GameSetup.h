@@ -10,10 +10,11 @@ namespace sim::game {
 // The game's records that a scenario names, as built.
 struct Game {
   std::map<std::string, Actor*> actors;
-  TESQuest* quest = nullptr;       // the controller quest, or none
-  std::uint32_t builtAliases = 0;  // the aliases its array holds
-  // The scenario's name of an actor of the game, or an empty text.
-  std::string NameOf(const void* actor) const;
+  TESQuest* quest = nullptr;                 // the controller quest, or none
+  std::uint32_t builtAliases = 0;            // the aliases its array holds
+  std::map<const void*, std::string> names;  // of the actors
+  // The scenario's name of an actor of the game, or none.
+  const std::string* NameOf(const void* actor) const;
 };
 
 // Builds the game state a scenario names before the plugin is loaded: the place of each fixed

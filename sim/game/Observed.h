@@ -6,7 +6,7 @@
 #include "host/ExtenderInterface.h"
 #include "sim/ScriptMachine.h"
 #include "sim/World.h"
-#include "sim/game/CombatSteps.h"
+#include "sim/game/EventRecord.h"
 #include "sim/game/GameSetup.h"
 #include "sim/game/PluginOutput.h"
 #include "sim/game/Scenario.h"
@@ -31,10 +31,9 @@ struct Observed {
   std::vector<std::string> sinkCalls;
   std::vector<std::string> magicEffectSinks;
   std::vector<std::string> combatSinks;
-  CombatLedger delivered;            // combat events that reached a sink
-  std::vector<EventReading> events;  // the script events queued, in order
+  EventRecord events;  // the script events queued
   ScriptCounts counts;
-  World::Seen world;
+  World::Seen world;              // the calls counted
   ScriptBalances balancesBefore;  // when the game was built
   ScriptBalances balancesAfter;   // when the steps were done
   std::vector<std::string> machineErrors;

@@ -1,15 +1,14 @@
 #include "sim/game/Scenario.h"
 
 #include <fstream>
+#include <sstream>
 
+#include "sim/game/ScenarioText.h"
 #include "sim/game/ScenarioToml.h"
 
 namespace sim::game {
 namespace toml_read {
 namespace {
-
-constexpr std::uint32_t kMostThreads = 64;
-constexpr std::uint32_t kMostEvents = 1000000;
 
 ExtenderSettings ReadExtender(const toml::value& t) {
   Table(t, "[extender]");
@@ -25,7 +24,7 @@ std::string ActorName(const toml::value& v, const WorldSetup& world, bool noneAl
   const std::string name = Text(v, "step.actor");
   if (name.empty() && noneAllowed) return name;
   if (!FindActor(world, name)) {
-    Fail(v, "unknown actor \"" + name + "\" in a combat step",
+    Fail(v, "unknown actor \"" + Quoted(name) + "\" in a combat step",
          noneAllowed ? "no [[actor]] of this name; \"\" is no actor" : "no [[actor]] of this name");
   }
   return name;
@@ -36,8 +35,9 @@ void ReadCombat(const toml::value& t, const WorldSetup& world, Step& step) {
   if (t.contains("actor")) {
     const toml::value& actor = t.at("actor");
     if (actor.is_array()) {
-      if (actor.as_array().empty()) Fail(actor, "step.actor names no actor", "empty");
-      for (const toml::value& name : actor.as_array()) {
+      const toml::array& names = Array(actor, "step.actor");
+      if (names.empty()) Fail(actor, "step.actor names no actor", "empty");
+      for (const toml::value& name : names) {
         step.actors.push_back(ActorName(name, world, true));
       }
     } else {
@@ -58,11 +58,11 @@ void ReadCombat(const toml::value& t, const WorldSetup& world, Step& step) {
     }
   }
   if (t.contains("threads")) {
-    step.threads = Bounded(t.at("threads"), "step.threads", 1, kMostThreads);
+    step.threads = Bounded(t.at("threads"), "step.threads", 1, limits::kThreads);
   }
   step.times = static_cast<unsigned>(step.actors.size());
   if (t.contains("times")) {
-    const std::uint32_t most = kMostEvents / step.threads;
+    const auto most = static_cast<std::uint32_t>(limits::kEvents / step.threads);
     step.times = Bounded(t.at("times"), "step.times (events per thread)", 1, most);
   }
 }
@@ -94,7 +94,9 @@ Step ReadStep(const toml::value& t, const WorldSetup& world) {
   } else if (name == "magic-effect") {
     step.kind = StepKind::MagicEffect;
     AllowKeys(t, {"do", "delivered", "times"}, "a magic-effect step");
-    if (t.contains("times")) step.times = Bounded(t.at("times"), "step.times", 1, 1000);
+    if (t.contains("times")) {
+      step.times = Bounded(t.at("times"), "step.times", 1, limits::kMagicEffectsPerStep);
+    }
   } else if (name == "combat") {
     step.kind = StepKind::Combat;
     ReadCombat(t, world, step);
@@ -105,7 +107,7 @@ Step ReadStep(const toml::value& t, const WorldSetup& world) {
     step.kind = StepKind::Unload;
     AllowKeys(t, {"do"}, "an unload step");
   } else {
-    Fail(what, "unknown step \"" + name + "\"",
+    Fail(what, "unknown step \"" + Quoted(name) + "\"",
          "one of: query, load, magic-effect, combat, quest, unload");
   }
   if (t.contains("delivered")) step.delivered = Word(t.at("delivered"), "step.delivered");
@@ -113,6 +115,25 @@ Step ReadStep(const toml::value& t, const WorldSetup& world) {
 }
 
 namespace {
+
+std::uint64_t CombatEventsOf(const Step& step) {
+  return step.kind == StepKind::Combat ? std::uint64_t{step.threads} * step.times : 0;
+}
+
+std::vector<Step> ReadSteps(const toml::value& v, const WorldSetup& world) {
+  std::vector<Step> steps;
+  std::uint64_t events = 0;
+  for (const toml::value& t : Array(v, "step, [[step]],", limits::kSteps)) {
+    steps.push_back(ReadStep(t, world));
+    events += CombatEventsOf(steps.back());
+    if (events > limits::kEvents) {
+      Fail(t,
+           "the steps send more than " + std::to_string(limits::kEvents) + " combat events in all",
+           "this step passes the bound");
+    }
+  }
+  return steps;
+}
 
 Scenario ReadDocument(const toml::value& doc, const std::string& file) {
   AllowKeys(doc, {"about", "extender", "world", "actor", "quest", "step", "expect"},
@@ -122,10 +143,9 @@ Scenario ReadDocument(const toml::value& doc, const std::string& file) {
   if (doc.contains("about")) scenario.about = Text(doc.at("about"), "about");
   if (doc.contains("extender")) scenario.extender = ReadExtender(doc.at("extender"));
   scenario.world = ReadWorld(doc);
-  if (doc.contains("step")) {
-    for (const toml::value& step : Array(doc.at("step"), "step, [[step]],")) {
-      scenario.steps.push_back(ReadStep(step, scenario.world));
-    }
+  if (doc.contains("step")) scenario.steps = ReadSteps(doc.at("step"), scenario.world);
+  if (scenario.steps.empty()) {
+    throw ScenarioError{0, 0, "no steps (a scenario runs its [[step]] tables, and this has none)"};
   }
   if (doc.contains("expect")) {
     scenario.expect = ReadExpectations(doc.at("expect"), scenario.world);
@@ -133,22 +153,63 @@ Scenario ReadDocument(const toml::value& doc, const std::string& file) {
   return scenario;
 }
 
+// "FILE:LINE:COLUMN: error: what", then the line itself, each cut short.
+std::string Message(const std::string& file, std::string_view text, unsigned line, unsigned column,
+                    const std::string& what) {
+  std::string message = Clipped(file, limits::kFileNameBytes) + ":";
+  if (line > 0) message += std::to_string(line) + ":" + std::to_string(column) + ":";
+  message += " error: " + what;
+  if (line > 0) message += "\n " + std::to_string(line) + " | " + ShownLine(text, line);
+  return message;
+}
+
+// The parser's own message starts with a line that says what is wrong; the rest shows the line.
+std::string ParserMessage(const std::string& what) {
+  std::string first = what.substr(0, what.find('\n'));
+  if (first.rfind("[error] ", 0) == 0) first.erase(0, 8);
+  return Clipped(first, limits::kShownLineBytes * 2);
+}
+
 }  // namespace
 }  // namespace toml_read
+
+bool ReadScenarioText(const std::string& file, std::string_view text, Scenario& scenario,
+                      std::string& error) {
+  using namespace toml_read;
+  if (text.size() > limits::kFileBytes) {
+    error = Clipped(file, limits::kFileNameBytes) + ": error: the file is larger than " +
+            std::to_string(limits::kFileBytes) + " bytes";
+    return false;
+  }
+  try {
+    if (TextFault fault = FindTextFault(text); fault.line > 0) {
+      throw ScenarioError{fault.line, fault.column, std::move(fault.what)};
+    }
+    std::istringstream in{std::string(text)};
+    scenario = ReadDocument(toml::parse(in, file), file);
+    return true;
+  } catch (const ScenarioError& e) {
+    error = Message(file, text, e.line, e.column, e.what);
+  } catch (const toml::exception& e) {
+    error =
+        Message(file, text, e.location().line(), e.location().column(), ParserMessage(e.what()));
+  } catch (const std::exception& e) {
+    error = Message(file, text, 0, 0, ParserMessage(e.what()));
+  }
+  return false;
+}
 
 bool ReadScenario(const std::string& file, Scenario& scenario, std::string& error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    error = "cannot open scenario file " + file;
+    error = "cannot open scenario file " + toml_read::Clipped(file, limits::kFileNameBytes);
     return false;
   }
-  try {
-    scenario = toml_read::ReadDocument(toml::parse(in, file), file);
-    return true;
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
-  }
+  // One byte past the bound is enough to refuse the file.
+  std::string text(limits::kFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return ReadScenarioText(file, text, scenario, error);
 }
 
 const char* StepName(StepKind kind) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/Extender.h"
@@ -93,8 +94,12 @@ struct Scenario {
   Expectations expect;
 };
 
-// Returns false with a message naming the file, line and field when the text is malformed.
+// Returns false with a message naming the file, line and field when the text is malformed or asks
+// for more than the fake game's limits (ScenarioLimits.h); the message is a few lines at most.
 bool ReadScenario(const std::string& file, Scenario& scenario, std::string& error);
+// The same for a file's text already read; `file` names it in the messages.
+bool ReadScenarioText(const std::string& file, std::string_view text, Scenario& scenario,
+                      std::string& error);
 
 const char* StepName(StepKind kind);
 

@@ -1,5 +1,6 @@
 // Reading what a scenario expects: [expect].
 #include "sim/game/Counters.h"
+#include "sim/game/ScenarioText.h"
 #include "sim/game/ScenarioToml.h"
 
 namespace sim::game::toml_read {
@@ -21,10 +22,10 @@ std::map<std::string, unsigned> ReadEventsOf(const toml::value& t, const WorldSe
   std::map<std::string, unsigned> counts;
   for (const auto& [name, value] : t.as_table()) {
     if (!FindActor(world, name)) {
-      Fail(value, "unknown actor \"" + name + "\" in expect.script-events-of",
+      Fail(value, "unknown actor \"" + Quoted(name) + "\" in expect.script-events-of",
            "no [[actor]] of this name");
     }
-    counts[name] = Word(value, "expect.script-events-of." + name);
+    counts[name] = Word(value, "expect.script-events-of." + Quoted(name));
   }
   return counts;
 }
@@ -37,9 +38,9 @@ std::map<std::string, unsigned> ReadCounts(const toml::value& t) {
       std::string known;
       for (const Counter& counter : Counters())
         known += (known.empty() ? "" : ", ") + std::string(counter.name);
-      Fail(value, "unknown counter \"" + name + "\" in expect.counts", "one of: " + known);
+      Fail(value, "unknown counter \"" + Quoted(name) + "\" in expect.counts", "one of: " + known);
     }
-    counts[name] = Word(value, "expect.counts." + name);
+    counts[name] = Word(value, "expect.counts." + Quoted(name));
   }
   return counts;
 }

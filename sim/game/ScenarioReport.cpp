@@ -11,9 +11,8 @@
 namespace sim::game {
 namespace {
 
-// Longer lists are cut short in the report; the checks still see every item.
+// Longer lists are cut short in the report; the checks still see every item kept.
 constexpr std::size_t kEventsShown = 20;
-constexpr std::size_t kFaultsShown = 10;
 
 // The descriptor's name is read only if it points at readable memory.
 std::string DescriptorName(const PluginDescriptor& d) {
@@ -53,16 +52,15 @@ std::string Joined(const std::vector<std::string>& items) {
 
 std::vector<std::string> EventTexts(const Observed& seen) {
   std::vector<std::string> texts;
-  for (const EventReading& event : seen.events) texts.push_back(event.text);
+  for (const EventReading& event : seen.events.kept) texts.push_back(event.text);
   return texts;
 }
 
-std::map<std::string, unsigned> EventsByActor(const Scenario& scenario, const Observed& seen,
-                                              const Game& game) {
-  std::map<std::string, unsigned> byActor;
+std::map<std::string, std::uint64_t> EventsByActor(const Scenario& scenario, const Observed& seen) {
+  std::map<std::string, std::uint64_t> byActor;
   for (const ActorSetup& actor : scenario.world.actors) byActor[actor.name] = 0;
-  for (const EventReading& event : seen.events) {
-    if (event.actor) ++byActor[game.NameOf(event.actor)];
+  for (const auto& [actor, count] : seen.events.byActor) {
+    if (const std::string* name = seen.game.NameOf(actor)) byActor[*name] += count;
   }
   return byActor;
 }
@@ -108,29 +106,26 @@ std::string BalancesText(const ScriptBalances& b) {
   return text;
 }
 
-// Every queued event must be one the plugin may send: well formed, for an actor and state that
-// reached the combat handler, and not more often than they did.
+// Every queued event must be one the plugin may send (EventRecord.h).
 void CheckEventsSound(const Observed& seen, Checker& check) {
-  CombatLedger left = seen.delivered;
-  std::size_t faults = 0;
-  for (std::size_t i = 0; i < seen.events.size(); ++i) {
-    const EventReading& event = seen.events[i];
-    std::string fault;
-    if (!event.sound) {
-      fault = "not as the plugin must send it";
-    } else if (left[{event.actor, *event.state}] == 0) {
-      fault = "more often than its actor and state were delivered";
-    } else {
-      --left[{event.actor, *event.state}];
-      continue;
-    }
-    if (++faults <= kFaultsShown) {
-      check.Fault("script event " + std::to_string(i + 1) + ", " + event.text + ": " + fault);
-    }
+  for (const std::string& fault : seen.events.faultsKept) check.Fault(fault);
+  if (seen.events.faults > seen.events.faultsKept.size()) {
+    check.Fault(
+        "script events: " + std::to_string(seen.events.faults - seen.events.faultsKept.size()) +
+        " more such faults");
   }
-  if (faults > kFaultsShown) {
-    check.Fault("script events: " + std::to_string(faults - kFaultsShown) + " more such faults");
+}
+
+void CheckEventTexts(const Expectations& e, const Observed& seen, Checker& check) {
+  if (!e.scriptEvents) return;
+  if (seen.events.notKept == 0) {
+    check.Lines("script events", e.scriptEvents, EventTexts(seen));
+    return;
   }
+  check.Fault("script events: " + std::to_string(seen.events.queued) +
+              " queued, too many to compare one by one (only the first " +
+              std::to_string(kKeptPerStep) + " of each step are kept); count them with " +
+              "script-events-of or counts");
 }
 
 }  // namespace
@@ -156,16 +151,24 @@ void Report(const Scenario& scenario, const Observed& seen) {
   std::printf("sinks: magic-effect %s, combat %s\n", Joined(seen.magicEffectSinks).c_str(),
               Joined(seen.combatSinks).c_str());
   PrintLines("sink calls:", seen.sinkCalls);
+  const EventRecord& events = seen.events;
   std::printf(
-      "script events queued: %zu%s\n", seen.events.size(),
-      seen.events.empty() ? "" : "  (event to target (actor's script object, combat state))");
-  for (std::size_t i = 0; i < seen.events.size() && i < kEventsShown; ++i) {
-    std::printf("  %s\n", seen.events[i].text.c_str());
+      "script events queued: %llu%s\n", static_cast<unsigned long long>(events.queued),
+      events.queued == 0 ? "" : "  (event to target (actor's script object, combat state))");
+  if (events.notKept > 0) {
+    std::printf(
+        "  each counted and checked; kept in detail only the first %zu of each step, %zu in "
+        "all: %llu not kept\n",
+        kKeptPerStep, kKept, static_cast<unsigned long long>(events.notKept));
   }
-  if (seen.events.size() > kEventsShown) {
-    std::printf("  ... and %zu more; by actor:", seen.events.size() - kEventsShown);
-    for (const auto& [name, count] : EventsByActor(scenario, seen, seen.game)) {
-      std::printf(" %s %u", name.c_str(), count);
+  for (std::size_t i = 0; i < events.kept.size() && i < kEventsShown; ++i) {
+    std::printf("  %s\n", events.kept[i].text.c_str());
+  }
+  if (events.queued > kEventsShown) {
+    std::printf("  ... and %llu more; by actor:",
+                static_cast<unsigned long long>(events.queued - kEventsShown));
+    for (const auto& [name, count] : EventsByActor(scenario, seen)) {
+      std::printf(" %s %llu", name.c_str(), static_cast<unsigned long long>(count));
     }
     std::printf("\n");
   }
@@ -212,10 +215,10 @@ int Check(const Scenario& scenario, const Observed& seen) {
   check.Lines("sinks of magic-effect", e.magicEffectSinks, seen.magicEffectSinks);
   check.Lines("sinks of combat", e.combatSinks, seen.combatSinks);
   check.Lines("sink calls", e.sinkCalls, seen.sinkCalls);
-  check.Lines("script events", e.scriptEvents, EventTexts(seen));
-  const std::map<std::string, unsigned> byActor = EventsByActor(scenario, seen, seen.game);
+  CheckEventTexts(e, seen, check);
+  const std::map<std::string, std::uint64_t> byActor = EventsByActor(scenario, seen);
   for (const auto& [name, expected] : e.scriptEventsOf) {
-    const unsigned count = byActor.at(name);
+    const std::uint64_t count = byActor.at(name);
     check.Value("script events of " + name, count == expected, std::to_string(expected),
                 std::to_string(count));
   }

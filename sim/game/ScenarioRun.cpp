@@ -9,6 +9,8 @@
 #include "sim/Extender.h"
 #include "sim/Places.h"
 #include "sim/game/CombatSteps.h"
+#include "sim/game/CrashReport.h"
+#include "sim/game/EventRecord.h"
 #include "sim/game/GameSetup.h"
 #include "sim/game/HexText.h"
 #include "sim/game/Observed.h"
@@ -20,23 +22,6 @@ namespace {
 
 // Words of an event record that the plugin has no business reading.
 constexpr std::uint32_t kFiller = 0xA5A5A5A5;
-
-// A crash inside the plugin would otherwise leave nothing saying where it happened: standard
-// output goes to the capture file while steps run.
-const Step* gRunningStep = nullptr;
-
-LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
-  const EXCEPTION_RECORD* record = info->ExceptionRecord;
-  std::fprintf(stderr, "fake game: exception 0x%08lX at %p", record->ExceptionCode,
-               record->ExceptionAddress);
-  if (gRunningStep != nullptr) {
-    std::fprintf(stderr, " during the %s step at line %u", StepName(gRunningStep->kind),
-                 gRunningStep->line);
-  }
-  std::fprintf(stderr, "\n");
-  std::fflush(stderr);
-  ExitProcess(3);
-}
 
 class SinkLabels {
  public:
@@ -70,10 +55,10 @@ std::uint64_t DeliverMagicEffects(const Step& step) {
   return delivered;
 }
 
-StepOutcome RunStep(const Step& step, const PluginModule& plugin, Game& game,
-                    CombatLedger& ledger) {
+StepOutcome RunStep(const Step& step, const PluginModule& plugin, Game& game) {
   StepOutcome outcome{&step, {}, {}};
-  gRunningStep = &step;
+  NowDoingStep(StepName(step.kind), step.line);
+  StartStepEvents();
   std::uint64_t delivered = 0;
   switch (step.kind) {
     case StepKind::Query: {
@@ -94,7 +79,7 @@ StepOutcome RunStep(const Step& step, const PluginModule& plugin, Game& game,
       delivered = DeliverMagicEffects(step);
       break;
     case StepKind::Combat:
-      delivered = DeliverCombat(step, game, ledger);
+      delivered = DeliverCombat(step, game);
       break;
     case StepKind::Quest:
       ChangeQuest(step, game);
@@ -114,7 +99,7 @@ StepOutcome RunStep(const Step& step, const PluginModule& plugin, Game& game,
   return outcome;
 }
 
-void Observe(const Game& game, Observed& seen) {
+void Observe(Observed& seen) {
   seen.log = ReadLog("Velkarn.log");
   const Extender& extender = TheExtender();
   seen.descriptor = extender.DescriptorSeen();
@@ -131,18 +116,18 @@ void Observe(const Game& game, Observed& seen) {
   for (const void* sink : SinksOf(ThePlaces().combatDispatcher)) {
     seen.combatSinks.push_back(labels.Of(sink));
   }
-  // Balances first: reading the events asks the machine for its actor class.
   const Script& script = TheScript();
   seen.balancesAfter = script.Balances();
   seen.machineErrors = script.Errors();
   seen.counts = script.Counts();
   seen.world = TheWorld().seen;
-  for (const QueuedEvent& event : script.Events()) seen.events.push_back(ReadEvent(event, game));
+  seen.events = RecordedEvents();
 }
 
 }  // namespace
 
 int RunScenario(const Scenario& scenario, const std::string& pluginPath) {
+  NowDoing("building the game");
   TheExtender().Configure(scenario.extender);
   ResetDispatchers();
   Observed seen;
@@ -151,13 +136,16 @@ int RunScenario(const Scenario& scenario, const std::string& pluginPath) {
     return 2;
   }
   seen.balancesBefore = TheScript().Balances();
+  // Counts and balances of every call; the events' detail only as EventRecord.h keeps it.
+  TheWorld().seenKept = 0;
+  StartRecordingEvents(seen.game);
   RemoveOldLogs();
+  NowDoing("loading the plugin");
   PluginModule plugin;
   if (std::string problem = plugin.Open(pluginPath); !problem.empty()) {
     std::fprintf(stderr, "fake game: %s\n", problem.c_str());
     return 2;
   }
-  SetUnhandledExceptionFilter(ReportCrash);
   ConsoleCapture console;
   const bool capturing = console.Start();
   for (const Step& step : scenario.steps) {
@@ -167,12 +155,12 @@ int RunScenario(const Scenario& scenario, const std::string& pluginPath) {
                    step.line);
       return 2;
     }
-    seen.steps.push_back(RunStep(step, plugin, seen.game, seen.delivered));
+    seen.steps.push_back(RunStep(step, plugin, seen.game));
     if (step.kind == StepKind::Unload) plugin.Close();
   }
-  gRunningStep = nullptr;
+  NowDoing("reporting the run");
   if (capturing) seen.console = console.Stop();
-  Observe(seen.game, seen);
+  Observe(seen);
   Report(scenario, seen);
   const int status = Check(scenario, seen);
   std::fflush(stdout);

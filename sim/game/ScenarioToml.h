@@ -1,22 +1,28 @@
 #pragma once
-// Reading a scenario's TOML: every fault becomes one error that names the file, the line and the
-// field, shown with the line itself.
+// Reading a scenario's TOML with toml11, once the text has passed the checks of ScenarioText.h:
+// every fault becomes one error that names the line and the field; ReadScenario adds the file's
+// name and shows the line itself.
 #include <cstdint>
 #include <initializer_list>
-#include <stdexcept>
 #include <string>
 #include <toml.hpp>
 #include <vector>
 
+#include "sim/game/ScenarioLimits.h"
+#include "sim/game/ScenarioText.h"
+
 namespace sim::game::toml_read {
 
-struct ScenarioError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct ScenarioError {
+  unsigned line = 0;  // 0: of the file as a whole
+  unsigned column = 0;
+  std::string what;
 };
 
 [[noreturn]] inline void Fail(const toml::value& at, const std::string& what,
                               const std::string& note) {
-  throw ScenarioError(toml::format_error("[error] " + what, at, note, {}, false));
+  const toml::source_location where = at.location();
+  throw ScenarioError{where.line(), where.column(), what + " (" + note + ")"};
 }
 
 // Every key must be one the runner knows: a misspelt key would otherwise check nothing.
@@ -25,7 +31,9 @@ inline void AllowKeys(const toml::value& table, std::initializer_list<const char
   for (const auto& [key, value] : table.as_table()) {
     bool known = false;
     for (const char* name : allowed) known = known || key == name;
-    if (!known) Fail(value, "unknown key \"" + key + "\" in " + where, "not a field of " + where);
+    if (!known) {
+      Fail(value, "unknown key \"" + Quoted(key) + "\" in " + where, "not a field of " + where);
+    }
   }
 }
 
@@ -63,9 +71,14 @@ inline std::string Text(const toml::value& v, const std::string& field) {
   return v.as_string().str;
 }
 
-inline const toml::array& Array(const toml::value& v, const std::string& field) {
+inline const toml::array& Array(const toml::value& v, const std::string& field,
+                                std::size_t most = limits::kListItems) {
   if (!v.is_array()) Fail(v, field + " must be an array", "expected an array");
-  return v.as_array();
+  const toml::array& array = v.as_array();
+  if (array.size() > most) {
+    Fail(v, field + " holds more than " + std::to_string(most) + " items", "too many");
+  }
+  return array;
 }
 
 inline std::vector<std::string> Lines(const toml::value& v, const std::string& field) {

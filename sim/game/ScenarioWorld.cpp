@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "sim/game/ScenarioText.h"
 #include "sim/game/ScenarioToml.h"
 
 namespace sim::game::toml_read {
@@ -20,7 +21,7 @@ bool Loaded(const WorldSetup& world, const std::string& file) {
 FormName OfFile(const toml::value& at, const WorldSetup& world, const std::string& file,
                 std::uint32_t localId, const std::string& field) {
   if (!Loaded(world, file)) {
-    Fail(at, field + ": a form of " + file + ", which is not in world.load-order",
+    Fail(at, field + ": a form of " + Quoted(file) + ", which is not in world.load-order",
          "its id comes from the file's position");
   }
   return {FormName::Kind::OfFile, file, localId};
@@ -42,7 +43,7 @@ FormName ReadForm(const toml::value& v, const WorldSetup& world, const std::stri
       return OfFile(v, world, text.substr(0, colon), static_cast<std::uint32_t>(localId), field);
     }
   }
-  Fail(v, field + ": unknown form \"" + text + "\"",
+  Fail(v, field + ": unknown form \"" + Quoted(text) + "\"",
        "one of: keyword, marker, other, none, or FILE:LOCALID with an id from 1 to 0xFFFFFF");
 }
 
@@ -63,7 +64,7 @@ ActorSetup ReadActor(const toml::value& t, const WorldSetup& world) {
   actor.line = LineOf(t.at("name"));
   if (actor.name.empty()) Fail(t.at("name"), "actor.name must not be empty", "\"\" is no actor");
   if (FindActor(world, actor.name)) {
-    Fail(t.at("name"), "a second actor named \"" + actor.name + "\"", "names must differ");
+    Fail(t.at("name"), "a second actor named \"" + Quoted(actor.name) + "\"", "names must differ");
   }
   if (t.contains("npc")) actor.npc = Boolean(t.at("npc"), "actor.npc");
   if (t.contains("race-keywords")) {
@@ -116,17 +117,15 @@ WorldSetup ReadWorld(const toml::value& doc) {
     AllowKeys(t, {"load-order"}, "[world]");
     if (t.contains("load-order")) {
       const toml::value& order = t.at("load-order");
+      Array(order, "world.load-order (files)", kMostNodes);
       world.loadOrder = Lines(order, "world.load-order");
-      if (world.loadOrder.size() > kMostNodes) {
-        Fail(order, "world.load-order holds more than 255 files", "too many");
-      }
       for (const std::string& name : world.loadOrder) {
         if (name.size() > kLongestName) Fail(order, "a file name is too long", "at most 259");
       }
     }
   }
   if (doc.contains("actor")) {
-    for (const toml::value& t : Array(doc.at("actor"), "actor, [[actor]],")) {
+    for (const toml::value& t : Array(doc.at("actor"), "actor, [[actor]],", limits::kActors)) {
       world.actors.push_back(ReadActor(t, world));
     }
   }

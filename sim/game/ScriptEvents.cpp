@@ -26,32 +26,33 @@ int AliasOf(ObjectHandle target, const Game& game) {
 
 }  // namespace
 
-EventReading ReadEvent(const QueuedEvent& event, const Game& game) {
+EventReading ReadEvent(const QueuedEvent& event, const Game& game, std::uint32_t objectType,
+                       bool text) {
   EventReading r;
   const int alias = AliasOf(event.target, game);
-  r.text = (event.name.empty() ? "(no name)" : event.name) + " to " +
-           (alias >= 0 ? "alias" + std::to_string(alias + 1) : Hex(event.target, 16)) + " (";
+  std::string shown;
   bool valuesSound = event.values.size() == 2;
   for (std::size_t i = 0; i < event.values.size(); ++i) {
     const QueuedValue& v = event.values[i];
-    std::string shown = Words(v);
-    if (i == 0 && v.type == TheScript().ObjectType() && v.object && v.native &&
-        !game.NameOf(v.native).empty()) {
+    const std::string* name = v.native ? game.NameOf(v.native) : nullptr;
+    if (i == 0 && v.type == objectType && v.object && name) {
       r.actor = static_cast<const Actor*>(v.native);
-      shown = game.NameOf(v.native);
+      if (text) shown += *name;
     } else if (i == 1 && v.type == kIntType) {
       r.state = v.data;
-      shown = std::to_string(v.data);
-    } else if (v.type == 0 && v.data == 0) {
-      shown = "none";
-      valuesSound = false;
+      if (text) shown += std::to_string(v.data);
     } else {
       valuesSound = false;
+      if (text) shown += v.type == 0 && v.data == 0 ? "none" : Words(v);
     }
-    r.text += (i ? ", " : "") + shown;
+    if (text && i + 1 < event.values.size()) shown += ", ";
   }
-  r.text += ")";
-  if (!event.filled) r.text += " (not filled)";
+  if (text) {
+    r.text = (event.name.empty() ? "(no name)" : event.name) + " to " +
+             (alias >= 0 ? "alias" + std::to_string(alias + 1) : Hex(event.target, 16)) + " (" +
+             shown + ")";
+    if (!event.filled) r.text += " (not filled)";
+  }
   r.sound =
       event.name == kEventName && alias == 0 && event.filled && valuesSound && r.actor && r.state;
   return r;

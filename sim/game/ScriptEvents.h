@@ -20,6 +20,9 @@ struct EventReading {
   bool sound = false;                  // every part as the plugin must send it
 };
 
-EventReading ReadEvent(const QueuedEvent& event, const Game& game);
+// `objectType` is the type word of an actor value (Script::ObjectType()); without `text` the
+// reading leaves its text empty.
+EventReading ReadEvent(const QueuedEvent& event, const Game& game, std::uint32_t objectType,
+                       bool text = true);
 
 }  // namespace sim::game

@@ -1,0 +1,99 @@
+#include "sim/game/EventRecord.h"
+
+#include "sim/ScriptMachine.h"
+#include "sim/SpinLock.h"
+
+namespace sim::game {
+namespace {
+
+struct Recorder {
+  const Game* game = nullptr;
+  std::uint32_t objectType = 0;
+  SpinLock lock;
+  EventRecord record;
+  std::size_t keptThisStep = 0;
+};
+
+Recorder& TheRecorder() {
+  static Recorder recorder;
+  return recorder;
+}
+
+thread_local CombatDelivery* tDelivery = nullptr;
+
+void Fault(Recorder& r, const std::string& what) {
+  if (r.record.faults++ < kFaultsKept) r.record.faultsKept.push_back(what);
+}
+
+// Every queued event must be one the plugin may send: well formed, for the actor and state of the
+// combat event being delivered on the thread.
+void OnEvent(const QueuedEvent& event) {
+  Recorder& r = TheRecorder();
+  CombatDelivery* delivery = tDelivery;
+  const EventReading reading = ReadEvent(event, *r.game, r.objectType, false);
+  const char* fault = nullptr;
+  if (!reading.sound) {
+    fault = "not as the plugin must send it";
+  } else if (!delivery) {
+    fault = "queued outside the delivery of a combat event";
+  } else if (reading.actor != delivery->actor || *reading.state != delivery->state) {
+    fault = "not for the actor and state of the combat event delivered";
+  }
+  if (delivery) ++delivery->queued;
+  Locked l(r.lock);
+  const std::uint64_t number = ++r.record.queued;
+  if (reading.actor) ++r.record.byActor[reading.actor];
+  const bool keep = r.keptThisStep < kKeptPerStep && r.record.kept.size() < kKept;
+  if (fault || keep) {
+    EventReading full = ReadEvent(event, *r.game, r.objectType);
+    if (fault) Fault(r, "script event " + std::to_string(number) + ", " + full.text + ": " + fault);
+    if (keep) {
+      r.record.kept.push_back(std::move(full));
+      ++r.keptThisStep;
+    }
+  }
+  if (!keep) ++r.record.notKept;
+}
+
+}  // namespace
+
+void StartRecordingEvents(const Game& game) {
+  Recorder& r = TheRecorder();
+  r.game = &game;
+  r.objectType = TheScript().ObjectType();
+  r.record = {};
+  r.keptThisStep = 0;
+  ScriptTuning& tuning = TheScript().tuning();
+  tuning.keepCalls = false;
+  tuning.keepEvents = false;
+  tuning.onEvent = OnEvent;
+}
+
+void StartStepEvents() {
+  Recorder& r = TheRecorder();
+  Locked l(r.lock);
+  r.keptThisStep = 0;
+}
+
+EventRecord RecordedEvents() {
+  Recorder& r = TheRecorder();
+  Locked l(r.lock);
+  return r.record;
+}
+
+CombatDelivery::CombatDelivery(const Actor* actor, std::uint32_t state)
+    : actor(actor), state(state) {
+  tDelivery = this;
+}
+
+CombatDelivery::~CombatDelivery() { tDelivery = nullptr; }
+
+void CombatDelivery::Delivered(std::uint64_t sinkCalls) {
+  if (queued <= sinkCalls) return;
+  Recorder& r = TheRecorder();
+  Locked l(r.lock);
+  Fault(r, std::to_string(queued) + " script events for one combat event that made " +
+               std::to_string(sinkCalls) + " sink calls");
+}
+
+}  // namespace sim::game

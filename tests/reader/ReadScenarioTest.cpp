@@ -1,0 +1,117 @@
+// Files a user may write, read as the fake game reads them: each is refused at once with a short
+// message that names the line at fault, or read.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "sim/game/Scenario.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr std::size_t kMostMessageBytes = 1024;
+
+std::string Repeated(const std::string& text, std::size_t times, const std::string& between = "") {
+  std::string all;
+  for (std::size_t i = 0; i < times; ++i) all += (i ? between : "") + text;
+  return all;
+}
+
+const std::string kStart = "[[step]]\ndo = \"query\"\n";
+const std::string kBandit = "[[actor]]\nname = \"bandit\"\n";
+
+struct Refused {
+  const char* name;
+  std::string text;
+  std::string where;  // "input.toml:3:" or "input.toml:" for the file as a whole
+  std::string what;
+};
+
+std::ostream& operator<<(std::ostream& out, const Refused& c) { return out << c.name; }
+
+class RefusedFile : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(RefusedFile, NamesTheLineInAShortMessage) {
+  const Refused& c = GetParam();
+  sim::game::Scenario scenario;
+  std::string error;
+  ASSERT_FALSE(sim::game::ReadScenarioText("input.toml", c.text, scenario, error));
+  EXPECT_THAT(error, StartsWith(c.where));
+  EXPECT_THAT(error, HasSubstr(c.what));
+  EXPECT_LE(error.size(), kMostMessageBytes);
+  EXPECT_LE(std::count(error.begin(), error.end(), '\n'), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadScenario, RefusedFile,
+    ::testing::Values(
+        Refused{"LiteralStringNotUtf8", "about = '\xff'\n", "input.toml:1:10:", "not UTF-8"},
+        Refused{"MultiLineLiteralNotUtf8", kStart + "about = '''\n\xc3\x28'''\n",
+                "input.toml:4:", "not UTF-8"},
+        Refused{"BasicStringNotUtf8", "about = \"\xed\xa0\x80\"\n", "input.toml:1:", "not UTF-8"},
+        Refused{"ArraysDeep", "a = " + std::string(3000, '[') + std::string(3000, ']') + "\n",
+                "input.toml:1:", "nested deeper than 16"},
+        Refused{"InlineTablesDeep", "a = " + Repeated("{b=", 1500) + "1" + std::string(1500, '}'),
+                "input.toml:1:", "nested deeper than 16"},
+        Refused{"TableNameOfManyKeys", kStart + "[" + Repeated("k", 20000, ".") + "]\n",
+                "input.toml:3:", "more than 16 parts"},
+        Refused{"DottedKeyOfManyParts", Repeated("k", 20000, ".") + " = 1\n",
+                "input.toml:1:", "more than 16 parts"},
+        Refused{"CombatStepOf40000Names",
+                "[[actor]]\nname = \"a\"\n[[step]]\ndo = \"combat\"\nactor = [" +
+                    Repeated("\"a\"", 40000, ",") + "]\n",
+                "input.toml:5:", "more than 1000 items"},
+        Refused{"CombatStepOf200000Names",
+                kBandit + "[[step]]\ndo = \"combat\"\nactor = [" + Repeated("\"a\"", 200000, ",") +
+                    "]\n",
+                "input.toml:", "larger than 262144 bytes"},
+        Refused{"StepTables100000", Repeated("[[step]]\n", 100000),
+                "input.toml:", "larger than 262144 bytes"},
+        Refused{"StepTables10001", Repeated(kStart, 10001),
+                "input.toml:1:", "more than 10000 items"},
+        Refused{"LoadOrderOf10000Files",
+                "[world]\nload-order = [" + Repeated("\"File.esp\"", 10000, ", ") + "]\n",
+                "input.toml:2:", "more than 1000 items"},
+        Refused{"LoadOrderOf256Files",
+                "[world]\nload-order = [" + Repeated("\"File.esp\"", 256, ", ") + "]\n",
+                "input.toml:2:", "more than 255 items"},
+        Refused{"EventsPastTheBound",
+                kBandit +
+                    Repeated("[[step]]\ndo = \"combat\"\nactor = \"bandit\"\ntimes = 600000\n", 2),
+                "input.toml:7:", "more than 1000000 combat events in all"},
+        Refused{"EventsOfManyThreads",
+                kBandit + "[[step]]\ndo = \"combat\"\nthreads = 64\ntimes = 20000\n",
+                "input.toml:6:", "step.times (events per thread) must be from 1 to 15625"},
+        Refused{"Empty", "", "input.toml: error: no steps", "no steps"},
+        Refused{"CommentsOnly", "# a scenario\n\n# to come\n", "input.toml: error: no steps",
+                "no steps"},
+        Refused{"ExpectationsOnly", "[expect]\nlog = []\n", "input.toml: error: no steps",
+                "no steps"},
+        Refused{"LongUnknownKey", kStart + std::string(200000, 'k') + " = 1\n",
+                "input.toml:3:", "unknown key"},
+        Refused{
+            "LongUnknownActor",
+            kBandit + "[[step]]\ndo = \"combat\"\nactor = \"" + std::string(200000, 'x') + "\"\n",
+            "input.toml:5:", "unknown actor"},
+        Refused{"SyntaxErrorOnALongLine", kStart + "about = \"" + std::string(200000, 'x'),
+                "input.toml:3:", "about"}),
+    [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+TEST(ReadScenario, ReadsAFileAtEachBound) {
+  const std::string text =
+      kBandit + "[world]\nload-order = [" + Repeated("\"File.esp\"", 255, ", ") + "]\n" +
+      "[[step]]\ndo = \"combat\"\nactor = [" + Repeated("\"bandit\"", 1000, ",") +
+      "]\ntimes = 1000000\n" + Repeated(kStart, 9999);
+  sim::game::Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(sim::game::ReadScenarioText("input.toml", text, scenario, error)) << error;
+  EXPECT_EQ(scenario.steps.size(), 10000u);
+  EXPECT_EQ(scenario.steps[0].actors.size(), 1000u);
+  EXPECT_EQ(scenario.world.loadOrder.size(), 255u);
+}
+
+}  // namespace

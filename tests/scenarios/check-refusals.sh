@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Files that the fake game must refuse with exit status 2 and a short message naming the line at
+# fault: the inputs that once crashed it, ran it out of memory or took minutes, made here (the
+# large ones) or kept in tests/fuzz/found. Usage: check-refusals.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+found=$root/tests/fuzz/found
+
+# TEXT, TIMES, optional SEPARATOR
+repeat() { awk -v t="$1" -v n="$2" -v s="${3:-}" 'BEGIN { for (i = 0; i < n; i++) printf "%s%s", (i ? s : ""), t }'; }
+{ printf 'a = '; repeat '{b=' 1500; printf '1'; repeat '}' 1500; echo; } >"$work/inline-tables-deep.toml"
+{ printf '[[step]]\ndo = "query"\n['; repeat k 20000 .; echo ']'; } >"$work/table-name-deep.toml"
+{ printf '[[actor]]\nname = "a"\n[[step]]\ndo = "combat"\nactor = ['; repeat '"a"' 40000 ,; echo ']'; } \
+  >"$work/combat-step-of-40000-names.toml"
+{ printf '[[actor]]\nname = "a"\n'; repeat '[[step]]\ndo = "combat"\nactor = "a"\ntimes = 1000000\n' 100; } >"$work/hundred-steps-of-a-million-events.toml"
+head -c 300000 /dev/zero | tr '\0' '#' >"$work/too-large.toml"
+
+# file, then what the message must hold
+cases=(
+  "$found/literal-string-not-utf8.toml" ':1:10: error: bytes that are not UTF-8'
+  "$found/multiline-literal-not-utf8.toml" ':1:12: error: bytes that are not UTF-8'
+  "$found/arrays-deep.toml" ':1:21: error: arrays and inline tables nested deeper than 16'
+  "$work/inline-tables-deep.toml" ':1:53: error: arrays and inline tables nested deeper than 16'
+  "$work/table-name-deep.toml" ':3:3: error: a dotted key or table name of more than 16 parts'
+  "$work/combat-step-of-40000-names.toml" ':5:.*more than 1000 items'
+  "$work/hundred-steps-of-a-million-events.toml" ':7:1: error: the steps send more than 1000000'
+  "$work/too-large.toml" ': error: the file is larger than 262144 bytes'
+  "$found/empty.toml" ': error: no steps'
+  "$found/comments-only.toml" ': error: no steps'
+)
+failed=0
+for ((i = 0; i < ${#cases[@]}; i += 2)); do
+  file=${cases[i]}
+  want=${cases[i + 1]}
+  rc=0
+  out=$("$root/tools/scenario.sh" --no-build "$file" 2>&1) || rc=$?
+  if [[ $rc -ne 2 || $out != *"$(basename "$file")"* || ! $out =~ $want || ${#out} -gt 1024 ]]; then
+    echo "FAILED $(basename "$file"): exit $rc, ${#out} bytes, expected /$want/:"
+    printf '%s\n' "${out:0:2000}"
+    failed=1
+  else
+    echo "refused $(basename "$file"): ${out%%$'\n'*}" | cut -c1-160
+  fi
+done
+exit $failed
