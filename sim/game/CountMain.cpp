@@ -205,14 +205,20 @@ void PrintTable(std::map<std::string, Result>& r, bool withLock) {
   std::printf("| accepted, actor's script object already there | %s |\n",
               Range(r["accepted"]).c_str());
   if (withLock) {
-    const auto& in = r["accepted"].byFunction;
-    auto steps = [&](const char* name) {
-      auto it = in.find(name);
-      return it == in.end() ? std::uint64_t{0} : it->second;
-    };
+    // The two operations and whatever of the protocol lies apart from them.
+    const char* const lockCode[] = {"LockScriptObject", "UnlockScriptObject", "LockFromAnyCount",
+                                    "UnlockFromAnyCount"};
+    std::uint64_t steps = 0;
+    for (const auto& [function, count] : r["accepted"].byFunction) {
+      for (const char* part : lockCode) {
+        if (function.find(part) != std::string::npos) {
+          steps += count;
+          break;
+        }
+      }
+    }
     std::printf("| uncontended lock + unlock of a script object | %llu |\n",
-                static_cast<unsigned long long>(steps("__Z16LockScriptObjectP12ScriptObject") +
-                                                steps("__Z18UnlockScriptObjectP12ScriptObject")));
+                static_cast<unsigned long long>(steps));
   }
   // Each event walks the list twice: for the marker's id and for the quest's.
   std::printf("| each mod-list node walked while an id cannot be cached (per walk) | %s |\n",
