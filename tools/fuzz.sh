@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-[[ $seconds =~ ^[1-9][0-9]{0,6}$ ]] || 
+[[ $seconds =~ ^[1-9][0-9]{0,6}$ ]] ||
   { echo "tools/fuzz.sh: SECONDS must be a whole number from 1 to 9999999" >&2; exit 2; }
 [[ $# -gt 0 ]] && shift
 "$root/tools/setup.sh"
