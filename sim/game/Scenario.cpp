@@ -116,19 +116,24 @@ Step ReadStep(const toml::value& t, const WorldSetup& world) {
 
 namespace {
 
-std::uint64_t CombatEventsOf(const Step& step) {
-  return step.kind == StepKind::Combat ? std::uint64_t{step.threads} * step.times : 0;
-}
-
 std::vector<Step> ReadSteps(const toml::value& v, const WorldSetup& world) {
   std::vector<Step> steps;
   std::uint64_t events = 0;
+  std::uint64_t threads = 0;
   for (const toml::value& t : Array(v, "step, [[step]],", limits::kSteps)) {
     steps.push_back(ReadStep(t, world));
-    events += CombatEventsOf(steps.back());
+    const Step& step = steps.back();
+    if (step.kind != StepKind::Combat) continue;
+    events += std::uint64_t{step.threads} * step.times;
+    threads += step.threads;
     if (events > limits::kEvents) {
       Fail(t,
            "the steps send more than " + std::to_string(limits::kEvents) + " combat events in all",
+           "this step passes the bound");
+    }
+    if (threads > limits::kThreadsInAll) {
+      Fail(t,
+           "the steps start more than " + std::to_string(limits::kThreadsInAll) + " threads in all",
            "this step passes the bound");
     }
   }

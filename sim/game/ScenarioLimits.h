@@ -18,6 +18,9 @@ constexpr std::size_t kSteps = 10000;
 // Combat events of all steps together, each step's threads times its events per thread.
 constexpr std::uint64_t kEvents = 1000000;
 constexpr std::uint32_t kThreads = 64;
+// Threads of all combat steps together: each is started and joined anew, which takes wine most
+// of a millisecond.
+constexpr std::uint64_t kThreadsInAll = 4096;
 constexpr std::uint32_t kMagicEffectsPerStep = 1000;
 
 // What an error message quotes: a name or value of the file, the file's line at fault, and the

@@ -83,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                 kBandit +
                     Repeated("[[step]]\ndo = \"combat\"\nactor = \"bandit\"\ntimes = 600000\n", 2),
                 "input.toml:7:", "more than 1000000 combat events in all"},
+        Refused{
+            "ThreadsPastTheBound",
+            kBandit + Repeated("[[step]]\ndo = \"combat\"\nactor = \"bandit\"\nthreads = 64\n", 65),
+            "input.toml:259:", "more than 4096 threads in all"},
         Refused{"EventsOfManyThreads",
                 kBandit + "[[step]]\ndo = \"combat\"\nthreads = 64\ntimes = 20000\n",
                 "input.toml:6:", "step.times (events per thread) must be from 1 to 15625"},
