@@ -1,5 +1,6 @@
 #include "sim/game/Scenario.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -120,16 +121,20 @@ std::vector<Step> ReadSteps(const toml::value& v, const WorldSetup& world) {
   std::vector<Step> steps;
   std::uint64_t events = 0;
   std::uint64_t threads = 0;
+  std::uint64_t loads = 0;
   for (const toml::value& t : Array(v, "step, [[step]],", limits::kSteps)) {
     steps.push_back(ReadStep(t, world));
     const Step& step = steps.back();
+    if (step.kind == StepKind::Load) ++loads;
     if (step.kind != StepKind::Combat) continue;
-    events += std::uint64_t{step.threads} * step.times;
+    // Each load before the step may have installed one more combat handler, and each handler
+    // gets every event.
+    events += std::uint64_t{step.threads} * step.times * std::max<std::uint64_t>(loads, 1);
     threads += step.threads;
     if (events > limits::kEvents) {
       Fail(t,
            "the steps send more than " + std::to_string(limits::kEvents) + " combat events in all",
-           "this step passes the bound");
+           "this step passes the bound; an event counts once for each load step before it");
     }
     if (threads > limits::kThreadsInAll) {
       Fail(t,

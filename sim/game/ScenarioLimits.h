@@ -15,7 +15,8 @@ constexpr std::size_t kKeyParts = 16;
 constexpr std::size_t kListItems = 1000;
 constexpr std::size_t kActors = 1000;
 constexpr std::size_t kSteps = 10000;
-// Combat events of all steps together, each step's threads times its events per thread.
+// Combat events of all steps together, each step's threads times its events per thread, counted
+// once for each load step before it: each load can add one more combat handler to deliver to.
 constexpr std::uint64_t kEvents = 1000000;
 constexpr std::uint32_t kThreads = 64;
 // Threads of all combat steps together: each is started and joined anew, which takes wine most

@@ -83,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                 kBandit +
                     Repeated("[[step]]\ndo = \"combat\"\nactor = \"bandit\"\ntimes = 600000\n", 2),
                 "input.toml:7:", "more than 1000000 combat events in all"},
+        Refused{"EventsOfTwoLoadsPastTheBound",
+                kBandit + Repeated("[[step]]\ndo = \"load\"\n", 2) +
+                    "[[step]]\ndo = \"combat\"\nactor = \"bandit\"\ntimes = 600000\n",
+                "input.toml:7:", "more than 1000000 combat events in all"},
         Refused{
             "ThreadsPastTheBound",
             kBandit + Repeated("[[step]]\ndo = \"combat\"\nactor = \"bandit\"\nthreads = 64\n", 65),
