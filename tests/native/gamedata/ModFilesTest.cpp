@@ -7,6 +7,7 @@
 
 #include "fixtures/WorldFixture.h"
 #include "gamedata/ControllerQuest.h"
+#include "gamedata/FormIds.h"
 #include "gamedata/ModFiles.h"
 #include "plugin/PluginGlobals.h"
 
@@ -27,6 +28,13 @@ void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
 class ModListWalks : public fixtures::WorldTest, public testing::WithParamInterface<WalkCase> {};
 
+// The plugin's own walks compare with the names it knows when it is built, not with a text.
+const KnownFileName* KnownAs(const std::string& name) {
+  if (name == "Velkarn.esp") return &kPluginFile;
+  if (name == "Skyrim.esm") return &kBaseGameFile;
+  return nullptr;
+}
+
 // The position walk ends at the first node without an entry; the entry walk passes over it.
 TEST_P(ModListWalks, FindPositionAndEntry) {
   const WalkCase& c = GetParam();
@@ -34,6 +42,10 @@ TEST_P(ModListWalks, FindPositionAndEntry) {
   EXPECT_EQ(FindModIndex(world.TheDataHandler(), c.wanted), c.index);
   const ModEntry* expected = c.entry < 0 ? nullptr : entries[c.entry];
   EXPECT_EQ(FindModEntry(FirstModNode(world.TheDataHandler()), c.wanted), expected);
+  if (const KnownFileName* known = KnownAs(c.wanted)) {
+    EXPECT_EQ(FindModIndex(world.TheDataHandler(), *known), c.index);
+    EXPECT_EQ(FindModEntry(FirstModNode(world.TheDataHandler()), *known), expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,6 +108,8 @@ TEST_P(LongModList, FileAtPosition255OrBeyondIsNotFound) {
   const int expected = position < 255 ? position : 0xFF;
   EXPECT_EQ(FindModIndex(world.TheDataHandler(), "Velkarn.esp"), expected);
   EXPECT_EQ(FindModEntry(FirstModNode(world.TheDataHandler()), "Velkarn.esp"), plugin);
+  EXPECT_EQ(FindModIndex(world.TheDataHandler(), kPluginFile), expected);
+  EXPECT_EQ(FindModEntry(FirstModNode(world.TheDataHandler()), kPluginFile), plugin);
 
   TESForm* quest = GetControllerQuest();
   if (position < 255) {
