@@ -4,9 +4,9 @@
 #include "gamedata/RaceKeyword.h"
 #include "host/RuntimeBinding.h"
 #include "plugin/PluginGlobals.h"
-#include "sim/Dispatch.h"
-#include "sim/ScriptMachine.h"
-#include "sim/World.h"
+#include "sim/dispatch/Dispatch.h"
+#include "sim/script/ScriptMachine.h"
+#include "sim/world/World.h"
 
 namespace {
 

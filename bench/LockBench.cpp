@@ -6,7 +6,7 @@
 
 #include "host/Forms.h"
 #include "script/ScriptObjectLock.h"
-#include "sim/ScriptMachine.h"
+#include "sim/script/ScriptMachine.h"
 
 namespace {
 

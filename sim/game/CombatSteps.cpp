@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "host/Events.h"
-#include "sim/Dispatch.h"
+#include "sim/dispatch/Dispatch.h"
 #include "sim/Places.h"
-#include "sim/ScriptMachine.h"
+#include "sim/script/ScriptMachine.h"
 #include "sim/SpinLock.h"
 #include "sim/game/EventRecord.h"
 

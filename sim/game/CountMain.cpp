@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "host/HostCall.h"
-#include "sim/Dispatch.h"
-#include "sim/Extender.h"
+#include "sim/dispatch/Dispatch.h"
+#include "sim/extender/Extender.h"
 #include "sim/Places.h"
-#include "sim/ScriptMachine.h"
-#include "sim/World.h"
+#include "sim/script/ScriptMachine.h"
+#include "sim/world/World.h"
 #include "sim/game/GameImage.h"
 #include "sim/game/PluginModule.h"
 #include "sim/game/PluginOutput.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/ScriptMachine.h"
-#include "sim/World.h"
+#include "sim/script/ScriptMachine.h"
+#include "sim/world/World.h"
 
 namespace sim::game {
 

@@ -1,6 +1,6 @@
 #include "sim/game/EventRecord.h"
 
-#include "sim/ScriptMachine.h"
+#include "sim/script/ScriptMachine.h"
 #include "sim/SpinLock.h"
 
 namespace sim::game {

@@ -1,7 +1,7 @@
 #include "sim/game/GameSetup.h"
 
-#include "sim/ScriptMachine.h"
-#include "sim/World.h"
+#include "sim/script/ScriptMachine.h"
+#include "sim/world/World.h"
 
 namespace sim::game {
 namespace {

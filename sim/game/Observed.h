@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "host/ExtenderInterface.h"
-#include "sim/ScriptMachine.h"
-#include "sim/World.h"
+#include "sim/script/ScriptMachine.h"
+#include "sim/world/World.h"
 #include "sim/game/EventRecord.h"
 #include "sim/game/GameSetup.h"
 #include "sim/game/PluginOutput.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sim/Extender.h"
+#include "sim/extender/Extender.h"
 
 namespace sim::game {
 

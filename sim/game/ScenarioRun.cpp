@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <map>
 
-#include "sim/Dispatch.h"
-#include "sim/Extender.h"
+#include "sim/dispatch/Dispatch.h"
+#include "sim/extender/Extender.h"
 #include "sim/Places.h"
 #include "sim/game/CombatSteps.h"
 #include "sim/game/CrashReport.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "sim/ScriptMachine.h"
+#include "sim/script/ScriptMachine.h"
 #include "sim/game/GameSetup.h"
 
 namespace sim::game {

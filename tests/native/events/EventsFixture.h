@@ -11,8 +11,8 @@
 #include "host/RuntimeBinding.h"
 #include "log/IDebugLog.h"
 #include "plugin/PluginGlobals.h"
-#include "sim/Dispatch.h"
-#include "sim/ScriptMachine.h"
+#include "sim/dispatch/Dispatch.h"
+#include "sim/script/ScriptMachine.h"
 
 // A game with the base game's file and the plugin's, the race keyword, the marker, a running
 // controller quest with one alias, and an actor of the watched kind. With no log file open, the

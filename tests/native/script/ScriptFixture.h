@@ -4,7 +4,7 @@
 
 #include "host/Forms.h"
 #include "host/Services.h"
-#include "sim/ScriptMachine.h"
+#include "sim/script/ScriptMachine.h"
 #include "sim/native/SleepCalls.h"
 
 // A fresh script machine for each case. Every case ends with no misuse seen by the machine.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/Events.h"
-#include "sim/Dispatch.h"
+#include "sim/dispatch/Dispatch.h"
 #include "sim/Operations.h"
 
 namespace {

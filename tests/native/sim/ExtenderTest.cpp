@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "sim/Extender.h"
+#include "sim/extender/Extender.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "host/RuntimeBinding.h"
 #include "plugin/EntryPoints.h"
-#include "sim/Dispatch.h"
+#include "sim/dispatch/Dispatch.h"
 #include "sim/Places.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "script/PackActorValue.h"
 #include "script/ScriptObjectLock.h"
 #include "sim/Operations.h"
-#include "sim/ScriptMachine.h"
+#include "sim/script/ScriptMachine.h"
 
 namespace {
 

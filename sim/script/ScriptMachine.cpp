@@ -1,12 +1,12 @@
 // The simulated script machine as a whole: building it, and what it tells the tests.
-#include "sim/ScriptMachine.h"
+#include "sim/script/ScriptMachine.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 #include "sim/Places.h"
-#include "sim/ScriptState.h"
+#include "sim/script/ScriptState.h"
 
 namespace sim {
 namespace script {

@@ -2,8 +2,8 @@
 #include <atomic>
 
 #include "sim/BooleanInAl.h"
-#include "sim/ScriptState.h"
-#include "sim/ScriptTraps.h"
+#include "sim/script/ScriptState.h"
+#include "sim/script/ScriptTraps.h"
 
 namespace sim::script {
 namespace {

@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "sim/BooleanInAl.h"
-#include "sim/ScriptState.h"
-#include "sim/ScriptTraps.h"
+#include "sim/script/ScriptState.h"
+#include "sim/script/ScriptTraps.h"
 
 namespace sim::script {
 namespace {

@@ -1,6 +1,6 @@
 // The game's form lookup and run-time cast, answered by the simulated world.
 #include "sim/Operations.h"
-#include "sim/World.h"
+#include "sim/world/World.h"
 
 namespace sim {
 

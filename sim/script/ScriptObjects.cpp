@@ -5,7 +5,7 @@
 
 #include "sim/Operations.h"
 #include "sim/Places.h"
-#include "sim/ScriptState.h"
+#include "sim/script/ScriptState.h"
 
 namespace sim::script {
 namespace {

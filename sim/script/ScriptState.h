@@ -1,5 +1,5 @@
 #pragma once
-// Inside the simulated script machine: its records and tables, shared by the sim/Script*.cpp files.
+// Inside the simulated script machine: its records and tables, shared by the files of this folder.
 #include <cstddef>
 #include <map>
 #include <set>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sim/RaceDetectors.h"
-#include "sim/ScriptMachine.h"
+#include "sim/script/ScriptMachine.h"
 #include "sim/SpinLock.h"
 
 namespace sim::script {

@@ -1,4 +1,4 @@
-#include "sim/Extender.h"
+#include "sim/extender/Extender.h"
 
 #include <atomic>
 

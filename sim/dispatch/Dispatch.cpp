@@ -1,4 +1,4 @@
-#include "sim/Dispatch.h"
+#include "sim/dispatch/Dispatch.h"
 
 #include <algorithm>
 #include <map>

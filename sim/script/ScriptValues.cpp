@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "sim/Operations.h"
-#include "sim/ScriptState.h"
+#include "sim/script/ScriptState.h"
 
 namespace sim::script {
 namespace {

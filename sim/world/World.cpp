@@ -1,4 +1,4 @@
-#include "sim/World.h"
+#include "sim/world/World.h"
 
 #include <cstdlib>
 #include <cstring>
