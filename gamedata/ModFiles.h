@@ -19,14 +19,14 @@ inline const ModListNode* FirstModNode(const DataHandler* dataHandler) {
 template <class Matches>
 ModIndex FindModIndexWhere(const DataHandler* dataHandler, Matches matches) {
   if (!dataHandler) return kModNotFound;
-  // Counted wider than a ModIndex so that a file past position 255 cannot wrap onto a smaller
-  // position; kModNotFound itself is no position.
+  // Counted wider than a ModIndex, so that a file past position 255 cannot wrap onto a smaller
+  // position; kModNotFound itself is no position. The first match decides, so the walk needs no
+  // bound of its own.
   unsigned position = 0;
-  for (const ModListNode* node = &dataHandler->modList; node && position < kModNotFound;
-       node = node->next, ++position) {
+  for (const ModListNode* node = &dataHandler->modList; node; node = node->next, ++position) {
     const ModEntry* entry = node->entry;
     if (!entry) return kModNotFound;
-    if (matches(entry->name)) return ModIndex(position);
+    if (matches(entry->name)) return position < kModNotFound ? ModIndex(position) : kModNotFound;
   }
   return kModNotFound;
 }

@@ -25,9 +25,11 @@ inline bool RaceCarriesKeyword(const TESNPC& npc, FormId keywordId) {
   if (!keyword) return false;
   // From the last element down: the order does not change the answer, and the count left is the
   // loop's only variable.
-  for (std::uint32_t left = count; left != 0; --left) {
+  std::uint32_t left = count;
+  if (left == 0) return false;
+  do {
     if (keywords[left - 1] == keyword) return true;
-  }
+  } while (--left != 0);
   return false;
 }
 

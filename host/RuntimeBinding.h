@@ -39,7 +39,7 @@ struct RuntimeBinding {
   const TypeDescriptor* keywordComponentType;
 };
 
-extern const RuntimeBinding gRuntime;
+extern const RuntimeBinding gRuntime VK_MODULE_DATA;
 
 // Virtual slots, counted from 0.
 namespace RegistrySlot {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "host/Conventions.h"
 #include "host/Types.h"
 
 // The plugin's module-level words. Each writer stores a value it has just computed, and nothing
@@ -14,7 +15,7 @@ struct PluginGlobals {
   FormId lastKeywordFormId = 0;  // from the last walk that found the file; 0: never found
 };
 
-extern PluginGlobals gPluginGlobals;
+extern PluginGlobals gPluginGlobals VK_MODULE_DATA;
 
 // The form-id words are read and written by the sinks on any thread, without a lock. Relaxed
 // atomic access keeps that free of data races; it compiles to the same plain loads and stores.
