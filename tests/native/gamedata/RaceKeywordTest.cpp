@@ -111,6 +111,8 @@ TEST_F(RaceKeyword, CountBoundsTheScan) {
   TESRace* race = world.NewRace();
   world.GiveKeywords(race, {other, keyword})->count = 1;
   EXPECT_FALSE(RaceHasKeyword(fixtures::NpcOf(fixtures::ActorWithRace(race))));
+  world.GiveKeywords(race, {keyword})->count = 0;
+  EXPECT_FALSE(RaceHasKeyword(fixtures::NpcOf(fixtures::ActorWithRace(race))));
 }
 
 TEST_F(RaceKeyword, LookupYieldingNoneNeverMatches) {
