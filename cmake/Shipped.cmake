@@ -2,7 +2,9 @@
 # package. The build is reproducible: no time stamp, and no path of the machine that built it.
 
 # How the shipped code is optimised: the instruction counts of tools/bench.sh are of this code.
-set(SHIPPED_OPTIMIZE -O2)
+# Loops start where the code before them ends: for this target clang pads with one-byte nops,
+# which the combat path would run through on its way into the race's keyword scan.
+set(SHIPPED_OPTIMIZE -O2 -falign-loops=1)
 
 include(cmake/Product.cmake)
 add_velkarn_dll(Velkarn)
