@@ -41,8 +41,9 @@ for file in CMakeCache.txt build.ninja CTestTestfile.cmake; do
 done
 grep -qF "$copy/tools/wine.sh" "$copy/build/win/CTestTestfile.cmake" ||
   fail "the copy's tests do not run its own tools/wine.sh"
-out=$("$copy/tools/build.sh" 2>&1) && [[ -z $out ]] ||
-  fail "the copy's second tools/build.sh configured anew again: $out"
+rc=0
+out=$("$copy/tools/build.sh" 2>&1) || rc=$?
+[[ $rc -eq 0 && -z $out ]] || fail "the copy's second tools/build.sh: exit $rc: $out"
 
 # The copy's prefix as the first tree left it: set up, its user folders leading into that tree.
 copied=$copy/build/wine/prefix
