@@ -75,6 +75,14 @@ for ((i = 0; i < ${#refusals[@]}; i += 3)); do
     printf '%s\n' "${out:0:600}"
   fi
 done
+# A fake game that ends without a word, as a stack overflow ends it, counts as crashed.
+mkdir "$work/bin"
+printf '#!/bin/sh\nexit 5\n' >"$work/bin/wine"
+chmod +x "$work/bin/wine"
+rc=0
+out=$(PATH=$work/bin:$PATH "$scenario" --no-build "$work/café.toml" 2>&1) || rc=$?
+[[ $rc -eq 3 && $out == *"the fake game ended with status 5, without a report"* ]] ||
+  fail "a fake game ending with status 5: exit $rc: $out"
 rc=0
 out=$(cd "$root/build/win" && "$root/tools/wine.sh" FakeGame.exe "$work/folder" 2>&1) || rc=$?
 [[ $rc -eq 2 && $out == *"cannot open scenario file $work/folder: it is a folder"* ]] ||
