@@ -34,16 +34,14 @@ endforeach()
 # The counter runs and counts: single-stepping works in this wine, and the steps are the DLL's.
 add_test(NAME instruction-count COMMAND ${WINE} CountGame.exe)
 set_tests_properties(instruction-count PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  PASS_REGULAR_EXPRESSION "\\| no source actor \\| [1-9][0-9]* \\|" RESOURCE_LOCK wine-documents)
+  PASS_REGULAR_EXPRESSION "\\| no source actor \\| [1-9][0-9]* \\|")
 
 set(SCENARIO ${CMAKE_SOURCE_DIR}/tools/scenario.sh --no-build)
-# Each scenario file is a test, run in a process of its own. The plugin's log lives in the one
-# documents folder of the wine prefix, so the tests that write it take turns.
+# Each scenario file is a test, run in a process of its own with a documents folder of its own.
 file(GLOB SCENARIOS CONFIGURE_DEPENDS sim/scenarios/*.toml tests/scenarios/*.toml)
 foreach(scenario ${SCENARIOS})
   get_filename_component(name ${scenario} NAME_WE)
   add_test(NAME scenario-${name} COMMAND ${SCENARIO} ${scenario})
-  set_tests_properties(scenario-${name} PROPERTIES RESOURCE_LOCK wine-documents)
 endforeach()
 
 # The runner's own checks: a wrong expectation is reported, a malformed file names its line.
@@ -53,11 +51,10 @@ set(every_unmet "NOT MET step at line 13 .*line 20 .*Velkarn.log.*standard outpu
   "handle function calls.*sinks of magic-effect.*sinks of combat.*sink calls.*script events:.*"
   "script events of bandit.*calls queue-event")
 string(JOIN "" every_unmet ${every_unmet})
-set_tests_properties(scenario-runner-unmet PROPERTIES PASS_REGULAR_EXPRESSION "${every_unmet}"
-  RESOURCE_LOCK wine-documents)
+set_tests_properties(scenario-runner-unmet PROPERTIES PASS_REGULAR_EXPRESSION "${every_unmet}")
 add_test(NAME scenario-runner-events-not-kept
   COMMAND ${SCENARIO} ${RUNNER_CHECKS}/events-not-kept.toml)
-set_tests_properties(scenario-runner-events-not-kept PROPERTIES RESOURCE_LOCK wine-documents
+set_tests_properties(scenario-runner-events-not-kept PROPERTIES
   PASS_REGULAR_EXPRESSION "kept in detail only the first 1000 of each step, 10000 in all: 1 not kept.*NOT MET script events: 1001 queued, too many to compare")
 set(malformed
   malformed "unknown key \"reslt\".*5 \\| reslt"
@@ -66,6 +63,8 @@ set(malformed
   form-of-missing-file "a form of Velkarn.esp, which is not in world.load-order.*8 \\| added-forms")
 # Files that once crashed the fake game, ran it out of memory or took minutes are refused at once.
 add_test(NAME scenario-refusals COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-refusals.sh)
+# A file of any name is opened and named as it is; a name that leads nowhere is refused.
+add_test(NAME scenario-file-names COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-file-names.sh)
 # A crash, reading the file included, is reported with what the fake game was doing.
 add_test(NAME scenario-crash-report
   COMMAND ${WINE} FakeGame.exe --fault-while-reading ${CMAKE_SOURCE_DIR}/sim/scenarios/default.toml)
@@ -74,6 +73,5 @@ set_tests_properties(scenario-crash-report PROPERTIES WORKING_DIRECTORY ${CMAKE_
 while(malformed)
   list(POP_FRONT malformed file pattern)
   add_test(NAME scenario-runner-${file} COMMAND ${SCENARIO} ${RUNNER_CHECKS}/${file}.toml)
-  set_tests_properties(scenario-runner-${file} PROPERTIES PASS_REGULAR_EXPRESSION "${pattern}"
-    RESOURCE_LOCK wine-documents)
+  set_tests_properties(scenario-runner-${file} PROPERTIES PASS_REGULAR_EXPRESSION "${pattern}")
 endwhile()

@@ -49,13 +49,14 @@ target_compile_definitions(velkarn_wine_tests PRIVATE VK_VERSION_TEXT="${PROJECT
   VK_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}u VK_VERSION_MINOR=${PROJECT_VERSION_MINOR}u
   VK_VERSION_PATCH=${PROJECT_VERSION_PATCH}u)
 add_test(NAME wine-inprocess COMMAND ${WINE} velkarn_wine_tests.exe)
-# The log tests own the prefix's documents folder while they run.
-set_tests_properties(wine-inprocess PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  RESOURCE_LOCK wine-documents)
+set_tests_properties(wine-inprocess PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# Each tree's runs keep to its own files, the prefix's user folders included.
+# Each tree's runs keep to its own files, the prefix's user folders included; each run has a
+# documents folder of its own, so runs in one tree at the same time read only their own logs;
+# a copy of the tree configures its build folders anew and uses its own prefix.
 add_test(NAME wine-prefix-folders COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/check-prefix-folders.sh)
-set_tests_properties(wine-prefix-folders PROPERTIES RESOURCE_LOCK wine-documents)
+add_test(NAME wine-parallel-runs COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/check-parallel-runs.sh)
+add_test(NAME tree-copy COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/check-tree-copy.sh)
 
 set(BINARY_CHECKS ${CMAKE_SOURCE_DIR}/tests/binary)
 add_test(NAME dll-binary COMMAND ${BINARY_CHECKS}/check-dll.sh ${VELKARN_DLL})

@@ -5,8 +5,10 @@
 #include "host/Types.h"
 
 // The files and local ids of the forms the plugin works with.
-inline constexpr KnownFileName kPluginFile("Velkarn.esp");
-inline constexpr KnownFileName kBaseGameFile("Skyrim.esm");
+inline constexpr char kPluginFileName[] = "Velkarn.esp";
+inline constexpr char kBaseGameFileName[] = "Skyrim.esm";
+inline constexpr KnownFileName kPluginFile(kPluginFileName);
+inline constexpr KnownFileName kBaseGameFile(kBaseGameFileName);
 
 constexpr std::uint32_t kControllerQuestLocalId = 0x3884;
 constexpr std::uint32_t kMarkerLocalId = 0x3883;

@@ -1,47 +1,133 @@
 // The fake game's body, called by the small launcher that reserves the game's image.
+#include <windows.h>
+// After windows.h, which they need.
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "sim/game/CrashReport.h"
 #include "sim/game/GameImage.h"
 #include "sim/game/Scenario.h"
+#include "sim/game/ScenarioLimits.h"
 #include "sim/game/ScenarioRun.h"
+#include "sim/game/ScenarioText.h"
 
 namespace {
 
-// --fault-while-reading faults on purpose as the file is read, to show the crash report.
+// --fault-while-reading faults on purpose as the file is read, to show the crash report. The
+// file - is standard input, for names that Windows cannot open (with ? or " in them, say);
+// --name gives the name that the messages and the report show.
 constexpr const char* kUsage =
-    "usage: FakeGame.exe [--plugin PATH] [--fault-while-reading] SCENARIO.toml\n";
+    "usage: FakeGame.exe [--plugin PATH] [--fault-while-reading] [--name NAME] [--] "
+    "SCENARIO.toml|-\n";
+
+struct Command {
+  std::string plugin = "Velkarn.dll";
+  std::wstring file;
+  std::wstring name;
+  bool fault = false;
+};
+
+std::string Utf8(const std::wstring& text) {
+  const int length = static_cast<int>(text.size());
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, 0);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), size, nullptr, nullptr);
+  return utf8;
+}
+
+// The command line as typed: the narrow one that the C run-time hands main is in the ANSI code
+// page, with ? for every character outside it.
+std::vector<std::wstring> WideArguments() {
+  std::vector<std::wstring> arguments;
+  int count = 0;
+  wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (list == nullptr) return arguments;
+  arguments.assign(list, list + count);
+  LocalFree(list);
+  return arguments;
+}
+
+bool ReadCommand(const std::vector<std::wstring>& arguments, Command& command) {
+  bool options = true;
+  bool haveFile = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::wstring& argument = arguments[i];
+    const bool last = i + 1 == arguments.size();
+    if (options && argument == L"--plugin" && !last) {
+      command.plugin = Utf8(arguments[++i]);
+    } else if (options && argument == L"--name" && !last) {
+      command.name = arguments[++i];
+    } else if (options && argument == L"--fault-while-reading") {
+      command.fault = true;
+    } else if (options && argument == L"--") {
+      options = false;
+    } else if (haveFile || argument.empty() ||
+               (options && argument[0] == L'-' && argument != L"-")) {
+      return false;
+    } else {
+      command.file = argument;
+      haveFile = true;
+    }
+  }
+  if (command.name.empty()) command.name = command.file == L"-" ? L"standard input" : command.file;
+  return haveFile;
+}
+
+// Reads the first `most` bytes; the reason it cannot, or nothing.
+std::string ReadStart(std::FILE* file, std::size_t most, std::string& text) {
+  text.assign(most, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  return std::ferror(file) ? "it cannot be read" : "";
+}
+
+std::string ReadStart(const std::wstring& path, std::size_t most, std::string& text) {
+  if (path == L"-") {
+    _setmode(_fileno(stdin), _O_BINARY);
+    return ReadStart(stdin, most, text);
+  }
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return "it is a folder";
+  }
+  std::FILE* file = _wfopen(path.c_str(), L"rb");
+  if (file == nullptr) return std::strerror(errno);
+  std::string why = ReadStart(file, most, text);
+  std::fclose(file);
+  return why;
+}
 
 }  // namespace
 
-extern "C" __declspec(dllexport) int FakeGameMain(int argc, char** argv) {
+extern "C" __declspec(dllexport) int FakeGameMain(int, char**) {
   sim::game::InstallCrashReport();
-  std::string plugin = "Velkarn.dll";
-  std::string file;
-  bool fault = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc) {
-      plugin = argv[++i];
-    } else if (std::strcmp(argv[i], "--fault-while-reading") == 0) {
-      fault = true;
-    } else if (file.empty() && argv[i][0] != '-') {
-      file = argv[i];
-    } else {
-      std::fputs(kUsage, stderr);
-      return 2;
-    }
-  }
-  if (file.empty()) {
+  Command command;
+  if (!ReadCommand(WideArguments(), command)) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  // Every name is shown as UTF-8, whatever the code page.
+  const std::string name = Utf8(command.name);
   sim::game::NowDoing("reading the scenario file");
-  if (fault) *static_cast<volatile int*>(nullptr) = 0;
+  if (command.fault) *static_cast<volatile int*>(nullptr) = 0;
+  // One byte past the bound is enough to refuse the file.
+  std::string text;
+  if (std::string why = ReadStart(command.file, sim::game::limits::kFileBytes + 1, text);
+      !why.empty()) {
+    std::fprintf(stderr, "cannot open scenario file %s: %s\n",
+                 sim::game::toml_read::Clipped(name, sim::game::limits::kFileNameBytes).c_str(),
+                 why.c_str());
+    return 2;
+  }
   sim::game::Scenario scenario;
   std::string error;
-  if (!sim::game::ReadScenario(file, scenario, error)) {
+  if (!sim::game::ReadScenarioText(name, text, scenario, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
@@ -50,5 +136,5 @@ extern "C" __declspec(dllexport) int FakeGameMain(int argc, char** argv) {
     std::fprintf(stderr, "fake game: %s\n", problem.c_str());
     return 2;
   }
-  return sim::game::RunScenario(scenario, plugin);
+  return sim::game::RunScenario(scenario, command.plugin);
 }

@@ -1,7 +1,6 @@
 #include "sim/game/Scenario.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "sim/game/ScenarioText.h"
@@ -207,19 +206,6 @@ bool ReadScenarioText(const std::string& file, std::string_view text, Scenario& 
     error = Message(file, text, 0, 0, ParserMessage(e.what()));
   }
   return false;
-}
-
-bool ReadScenario(const std::string& file, Scenario& scenario, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open scenario file " + toml_read::Clipped(file, limits::kFileNameBytes);
-    return false;
-  }
-  // One byte past the bound is enough to refuse the file.
-  std::string text(limits::kFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return ReadScenarioText(file, text, scenario, error);
 }
 
 const char* StepName(StepKind kind) {

@@ -94,10 +94,9 @@ struct Scenario {
   Expectations expect;
 };
 
-// Returns false with a message naming the file, line and field when the text is malformed or asks
-// for more than the fake game's limits (ScenarioLimits.h); the message is a few lines at most.
-bool ReadScenario(const std::string& file, Scenario& scenario, std::string& error);
-// The same for a file's text already read; `file` names it in the messages.
+// Reads a scenario file's text; `file` names it in the messages. Returns false with a message
+// naming the file, line and field when the text is malformed or asks for more than the fake
+// game's limits (ScenarioLimits.h); the message is a few lines at most.
 bool ReadScenarioText(const std::string& file, std::string_view text, Scenario& scenario,
                       std::string& error);
 

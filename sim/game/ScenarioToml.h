@@ -1,7 +1,7 @@
 #pragma once
 // Reading a scenario's TOML with toml11, once the text has passed the checks of ScenarioText.h:
-// every fault becomes one error that names the line and the field; ReadScenario adds the file's
-// name and shows the line itself.
+// every fault becomes one error that names the line and the field; ReadScenarioText adds the
+// file's name and shows the line itself.
 #include <cstdint>
 #include <initializer_list>
 #include <string>

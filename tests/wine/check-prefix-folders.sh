@@ -1,30 +1,34 @@
 #!/usr/bin/env bash
-# A run writes only into the tree that runs it: the prefix's documents folder, left pointing
-# elsewhere (as in a copy of the tree, whose links still lead into the first one), is pointed
-# back, and the plugin's log lands in this tree's home. Usage: check-prefix-folders.sh
+# A run writes only into the tree that runs it: the prefix's user folders, left pointing
+# elsewhere (as in a copy of the tree, whose links still lead into the first one), are pointed
+# back at this tree's home, and the plugin's log lands in the run's own documents folder inside
+# this tree's prefix, not in the home that other runs share. Usage: check-prefix-folders.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 home=$root/build/wine/home
 elsewhere=$(mktemp -d)
 trap 'rm -rf "$elsewhere"' EXIT
 
-documents=
-for folder in "$root"/build/wine/prefix/drive_c/users/*/Documents; do
-  [[ -L $folder ]] && documents=$folder
-done
-[[ -n $documents ]] || { echo "no documents link in the prefix"; exit 1; }
-ln -sfn "$elsewhere" "$documents"
-log="$home/My Games/Skyrim/SKSE/Velkarn.log"
-rm -f "$log"
-"$root/tools/scenario.sh" --no-build "$root/sim/scenarios/default.toml" >/dev/null
+links=()
+while IFS= read -r -d '' link; do links+=("$link"); done \
+  < <(find "$root/build/wine/prefix/drive_c/users" -type l -print0)
+[[ ${#links[@]} -gt 0 ]] || { echo "no user-folder links in the prefix"; exit 1; }
+for link in "${links[@]}"; do ln -sfn "$elsewhere" "$link"; done
+rm -rf "$home/My Games"
 
 status=0
+"$root/tools/scenario.sh" --no-build "$root/sim/scenarios/default.toml" >/dev/null || {
+  echo "FAILED: the default scenario did not meet its expectations"
+  status=1
+}
 if [[ -n $(ls -A "$elsewhere") ]]; then
-  echo "FAILED: the run wrote into the folder the link pointed at:"
+  echo "FAILED: the run wrote into the folder the links pointed at:"
   find "$elsewhere"
   status=1
 fi
-[[ -f $log ]] || { echo "FAILED: no $log"; status=1; }
-[[ $(readlink "$documents") == "$home" ]] || { echo "FAILED: $documents -> $(readlink "$documents")"; status=1; }
-[[ $status -ne 0 ]] || echo "the run wrote into $home alone"
+[[ ! -e "$home/My Games" ]] || { echo "FAILED: the run wrote its log into $home"; status=1; }
+for link in "${links[@]}"; do
+  [[ $(readlink "$link") == "$home" ]] || { echo "FAILED: $link -> $(readlink "$link")"; status=1; }
+done
+[[ $status -ne 0 ]] || echo "${#links[@]} user folders point at $home; the log went to the run's own"
 exit $status

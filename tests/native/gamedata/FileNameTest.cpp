@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "gamedata/FileName.h"
 #include "gamedata/FormIds.h"
@@ -23,6 +25,21 @@ bool Matches(const KnownFileName& known, const char* wanted, const NameCase& c,
   return known.Matches(entry.name);
 }
 
+// The name with one of its first four bytes changed, and with all four: alike from the second
+// word on, so that a compare that passes over the first word takes them.
+std::vector<std::string> FirstWordChanged(const std::string& name) {
+  const auto other = [](char c) { return c == 'X' || c == 'x' ? 'Y' : 'X'; };
+  std::vector<std::string> changed;
+  std::string all = name;
+  for (std::size_t i = 0; i < 4 && i < name.size(); ++i) {
+    changed.push_back(name);
+    changed.back()[i] = other(name[i]);
+    all[i] = other(name[i]);
+  }
+  changed.push_back(all);
+  return changed;
+}
+
 // Four bytes at a time, a name known at build time compares as SameFileName does.
 TEST(KnownFileName, ComparesAsSameFileName) {
   const NameCase plugin[] = {
@@ -42,8 +59,8 @@ TEST(KnownFileName, ComparesAsSameFileName) {
 
   for (const NameCase& c : plugin) {
     SCOPED_TRACE(c.listed);
-    EXPECT_EQ(Matches(kPluginFile, "Velkarn.esp", c), c.matches);
-    EXPECT_EQ(Matches(kPluginFile, "Velkarn.esp", c, "garbage"), c.matches);
+    EXPECT_EQ(Matches(kPluginFile, kPluginFileName, c), c.matches);
+    EXPECT_EQ(Matches(kPluginFile, kPluginFileName, c, "garbage"), c.matches);
   }
   // Eleven bytes with the NUL: the last word's fourth byte lies past the name.
   const NameCase base[] = {
@@ -54,8 +71,16 @@ TEST(KnownFileName, ComparesAsSameFileName) {
   };
   for (const NameCase& c : base) {
     SCOPED_TRACE(c.listed);
-    EXPECT_EQ(Matches(kBaseGameFile, "Skyrim.esm", c), c.matches);
-    EXPECT_EQ(Matches(kBaseGameFile, "Skyrim.esm", c, "X"), c.matches);
+    EXPECT_EQ(Matches(kBaseGameFile, kBaseGameFileName, c), c.matches);
+    EXPECT_EQ(Matches(kBaseGameFile, kBaseGameFileName, c, "X"), c.matches);
+  }
+  for (const std::string& name : FirstWordChanged(kPluginFileName)) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Matches(kPluginFile, kPluginFileName, {name.c_str(), false}));
+  }
+  for (const std::string& name : FirstWordChanged(kBaseGameFileName)) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(Matches(kBaseGameFile, kBaseGameFileName, {name.c_str(), false}));
   }
 }
 

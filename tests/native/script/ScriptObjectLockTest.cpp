@@ -35,7 +35,9 @@ TEST_F(ScriptObjectLockTest, LockTakesOneReferenceAndAddsTheHandleReferenceAtOne
     EXPECT_EQ(counts.globalPolicy.addHandleRef, c.addHandleRefs);
     EXPECT_EQ(counts.RegistryAndPolicyCalls(), c.addHandleRefs) << "nothing else asked of the game";
     if (c.addHandleRefs) {
-      EXPECT_EQ(script().Calls().back().arg, HandleOf(actor));
+      const std::vector<sim::ScriptCall> calls = script().Calls();
+      ASSERT_FALSE(calls.empty()) << "no call into the game recorded";
+      EXPECT_EQ(calls.back().arg, HandleOf(actor));
     }
     EXPECT_EQ(script().Balances().handleMismatches, 0u);
   }
@@ -68,7 +70,9 @@ TEST_F(ScriptObjectLockTest, UnlockDropsOneReferenceAndReleasesTheHandleReferenc
     EXPECT_EQ(counts.globalPolicy.releaseHandleRef, c.releaseHandleRefs);
     EXPECT_EQ(counts.RegistryAndPolicyCalls(), c.releaseHandleRefs);
     if (c.releaseHandleRefs) {
-      EXPECT_EQ(script().Calls().back().arg, HandleOf(actor));
+      const std::vector<sim::ScriptCall> calls = script().Calls();
+      ASSERT_FALSE(calls.empty()) << "no call into the game recorded";
+      EXPECT_EQ(calls.back().arg, HandleOf(actor));
     }
     EXPECT_EQ(script().Balances().handleMismatches, 0u);
   }
