@@ -139,6 +139,8 @@ void Report(const Scenario& scenario, const Observed& seen) {
   std::printf("steps:\n");
   for (const StepOutcome& o : seen.steps) {
     std::printf("  line %-3u %-12s %s\n", o.step->line, StepName(o.step->kind), o.shown.c_str());
+    for (const std::string& line : ReasonLines(seen.reasons, o.step->line))
+      std::printf("    %s\n", line.c_str());
   }
   PrintLines(seen.log.exists ? "Velkarn.log:" : "Velkarn.log: (no file)", seen.log.lines);
   if (seen.console == seen.log.lines) {
@@ -228,6 +230,8 @@ int Check(const Scenario& scenario, const Observed& seen) {
                 std::to_string(count));
   }
   CheckEventsSound(seen, check);
+  for (const std::string& fault : ReasonFaults(e.reasons, seen.reasons)) check.Fault(fault);
+  if (!e.reasons.empty()) check.Value("reasons", true, "", "");
   check.Value("script machine balances", seen.balancesAfter == seen.balancesBefore,
               "as at the start (" + BalancesText(seen.balancesBefore) + ")",
               BalancesText(seen.balancesAfter));
