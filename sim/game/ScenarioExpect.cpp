@@ -50,7 +50,7 @@ std::map<std::string, std::vector<Verdict>> ReadReasons(const toml::value& t,
       Fail(value, "unknown actor \"" + Quoted(name) + "\" in expect.reasons",
            "no [[actor]] of this name; \"\" for events without one");
     }
-    const std::string field = "expect.reasons." + Quoted(name);
+    const std::string field = "expect.reasons." + (name.empty() ? "\"\"" : Quoted(name));
     std::vector<Verdict>& verdicts = reasons[name];
     if (!value.is_array()) {
       verdicts.push_back(ReadReason(value, field));
