@@ -31,7 +31,8 @@ foreach(launcher FakeGame CountGame)
   add_dependencies(${launcher} Velkarn)
 endforeach()
 
-# The counter runs and counts: single-stepping works in this wine, and the steps are the DLL's.
+# The counter runs and counts: single-stepping works in this wine, and the steps are the DLL's. It
+# prints the table only when every row's event ended as the row says (the fake game's reference).
 add_test(NAME instruction-count COMMAND ${WINE} CountGame.exe)
 set_tests_properties(instruction-count PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   PASS_REGULAR_EXPRESSION "\\| no source actor \\| [1-9][0-9]* \\|" RESOURCE_LOCK wine-documents)
