@@ -32,13 +32,6 @@ std::string NameOf(const Game& game, const Actor* actor) {
   return name ? *name : "(unnamed actor)";
 }
 
-std::string Joined(const std::vector<Verdict>& verdicts) {
-  if (verdicts.empty()) return "(no event)";
-  std::string text;
-  for (const Verdict& v : verdicts) text += (text.empty() ? "\"" : ", \"") + ReasonText(v) + "\"";
-  return text;
-}
-
 }  // namespace
 
 void StartCombatChecks(const Game& game) {
@@ -90,7 +83,8 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
   Locked l(c.lock);
   ++c.checks.compared;
   if (c.checks.steps.empty()) c.checks.steps.push_back(StepReasons{0, {}});
-  auto [at, added] = c.thisStep.try_emplace({actor_, p.verdict}, c.checks.steps.back().counts.size());
+  auto [at, added] =
+      c.thisStep.try_emplace({actor_, p.verdict}, c.checks.steps.back().counts.size());
   std::vector<ReasonCount>& counts = c.checks.steps.back().counts;
   if (added) {
     const std::string name = NameOf(*c.game, actor_);
@@ -112,12 +106,13 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
   }
   std::string did = Plural(sinkCalls, "sink call", "sink calls") + ", " +
                     Plural(queued, "event", "events") + " queued";
-  if (queuedSound != queued) did += " (" + std::to_string(queuedSound) + " to alias 1 for the event)";
+  if (queuedSound != queued)
+    did += " (" + std::to_string(queuedSound) + " to alias 1 for the event)";
   did += ", " + CallsText(lookups, casts);
-  c.checks.disagreementsKept.push_back(
-      "combat step at line " + std::to_string(c.checks.steps.back().line) + ", actor " +
-      (name.empty() ? "(none)" : name) + ": the reference gives " + expected + "; the DLL made " +
-      did);
+  c.checks.disagreementsKept.push_back("combat step at line " +
+                                       std::to_string(c.checks.steps.back().line) + ", actor " +
+                                       (name.empty() ? "(none)" : name) + ": the reference gives " +
+                                       expected + "; the DLL made " + did);
 }
 
 std::vector<std::string> ReasonLines(const CombatChecks& checks, unsigned line) {
@@ -125,31 +120,34 @@ std::vector<std::string> ReasonLines(const CombatChecks& checks, unsigned line) 
   for (const StepReasons& step : checks.steps) {
     if (step.line != line) continue;
     for (const ReasonCount& r : step.counts) {
-      lines.push_back((r.actor.empty() ? "(none)" : r.actor) + ": " + ReasonText(r.verdict) +
-                      " x" + std::to_string(r.count));
+      lines.push_back((r.actor.empty() ? "(none)" : r.actor) + ": " + ReasonText(r.verdict) + " x" +
+                      std::to_string(r.count));
     }
   }
   return lines;
 }
 
-std::vector<std::string> ReasonFaults(const std::map<std::string, std::vector<Verdict>>& pinned,
-                                      const CombatChecks& checks) {
+std::vector<std::string> Disagreements(const CombatChecks& checks) {
   std::vector<std::string> faults;
   for (const std::string& text : checks.disagreementsKept) faults.push_back("reference: " + text);
   if (checks.disagreements > checks.disagreementsKept.size()) {
-    faults.push_back("reference: " +
-                     std::to_string(checks.disagreements - checks.disagreementsKept.size()) +
-                     " more combat events disagree");
-  }
-  static const std::vector<Verdict> kNone;
-  for (const auto& [actor, expected] : pinned) {
-    const auto found = checks.byActor.find(actor);
-    const std::vector<Verdict>& seen = found == checks.byActor.end() ? kNone : found->second;
-    if (seen == expected) continue;
-    faults.push_back("reasons of " + (actor.empty() ? std::string("events without an actor") : actor) +
-                     ": expected " + Joined(expected) + ", seen " + Joined(seen));
+    faults.push_back(
+        "reference: " + std::to_string(checks.disagreements - checks.disagreementsKept.size()) +
+        " more combat events disagree");
   }
   return faults;
+}
+
+std::string ReasonsText(const std::vector<Verdict>& verdicts) {
+  if (verdicts.empty()) return "(no event)";
+  std::string text;
+  for (const Verdict& v : verdicts) text += (text.empty() ? "\"" : ", \"") + ReasonText(v) + "\"";
+  return text;
+}
+
+std::string ReasonsOf(const CombatChecks& checks, const std::string& actor) {
+  const auto found = checks.byActor.find(actor);
+  return ReasonsText(found == checks.byActor.end() ? std::vector<Verdict>{} : found->second);
 }
 
 }  // namespace sim::game

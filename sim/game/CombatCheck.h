@@ -62,9 +62,11 @@ class CheckedDelivery {
 
 // The lines of a step's reasons as the report prints them: "bandit: sent to alias 1 x3".
 std::vector<std::string> ReasonLines(const CombatChecks& checks, unsigned line);
-// What does not agree: the events the reference disagrees with, and each actor whose reasons
-// the scenario pinned and that differ.
-std::vector<std::string> ReasonFaults(const std::map<std::string, std::vector<Verdict>>& pinned,
-                                      const CombatChecks& checks);
+// Each combat event the reference disagrees with, as far as described, and how many more.
+std::vector<std::string> Disagreements(const CombatChecks& checks);
+// The distinct reasons of an actor's events ("" for none) as pinned in expect.reasons:
+// "\"sent to alias 1\", \"race without the keyword\"", or "(no event)".
+std::string ReasonsText(const std::vector<Verdict>& verdicts);
+std::string ReasonsOf(const CombatChecks& checks, const std::string& actor);
 
 }  // namespace sim::game

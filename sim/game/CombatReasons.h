@@ -10,19 +10,19 @@ namespace sim::game {
 
 enum class Reason : std::uint8_t {
   NoSourceActor,
-  NoSetupYet,            // no keyword id installed: no magic-effect event has set the plugin up
-  PluginFileInactive,    // no keyword id installed: the set-up found no Velkarn.esp
-  BaseFileMissing,       // no keyword id installed: the position walk found no Skyrim.esm
-  BaseFileBehindGap,     // no keyword id installed: Skyrim.esm stands after an entry-less node
+  NoSetupYet,          // no keyword id installed: no magic-effect event has set the plugin up
+  PluginFileInactive,  // no keyword id installed: the set-up found no Velkarn.esp
+  BaseFileMissing,     // no keyword id installed: the position walk found no Skyrim.esm
+  BaseFileBehindGap,   // no keyword id installed: Skyrim.esm stands after an entry-less node
   NotAnNpc,
   RaceWithoutKeyword,
   Marker,
   NoControllerQuest,
   QuestFlagBit0Clear,
   QuestFlagBit7Set,
-  QuestStateWord,        // `number` holds the state word
+  QuestStateWord,  // `number` holds the state word
   NoAliases,
-  Sent,                  // `number` holds the alias, counted from 1
+  Sent,  // `number` holds the alias, counted from 1
 };
 
 struct Verdict {

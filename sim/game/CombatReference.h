@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "host/Forms.h"
-#include "sim/world/World.h"
 #include "sim/game/CombatReasons.h"
+#include "sim/world/World.h"
 
 namespace sim::game {
 

@@ -51,7 +51,8 @@ const Measure kMeasures[] = {
     {"no_actor", {.actor = false}, Reason::NoSourceActor},
     {"not_an_npc", {.npc = false}, Reason::NotAnNpc},
     {"race_without_keyword_2", {.watchedRace = false}, Reason::RaceWithoutKeyword},
-    {"race_without_keyword_10", {.watchedRace = false, .otherKeywords = 10},
+    {"race_without_keyword_10",
+     {.watchedRace = false, .otherKeywords = 10},
      Reason::RaceWithoutKeyword},
     {"marker_present_2", {.addedForms = 2}, Reason::Marker},
     {"marker_present_10", {.addedForms = 10}, Reason::Marker},
@@ -167,8 +168,8 @@ void NoteEvent(const QueuedEvent& event) {
 // One more event, not counted: it must end as the row says, and the plugin must do what the
 // fake game's reference says for it (an event queued to the first alias or none, the lookups and
 // casts on the way), or the row's figure would be that of another path.
-bool EndsAsTheRowSays(const Measure& measure, const Actor* actor, const std::function<void()>& handle,
-                      std::string& problem) {
+bool EndsAsTheRowSays(const Measure& measure, const Actor* actor,
+                      const std::function<void()>& handle, std::string& problem) {
   const Prediction p = PredictCombatEvent(TheWorld(), actor, true);
   if (p.verdict.reason != measure.ends) {
     problem = "the row's event ends at \"" + ReasonText(p.verdict) + "\", not at \"" +
@@ -184,16 +185,16 @@ bool EndsAsTheRowSays(const Measure& measure, const Actor* actor, const std::fun
   const bool sends = p.verdict.reason == Reason::Sent;
   const bool toFirstAlias =
       !sends || gSent.target == Script::HandleOf(gQuest->aliases[0], kFormTypeEventTarget);
-  if (gSent.events == (sends ? 1u : 0u) && toFirstAlias && after.lookups - before.lookups == p.lookups &&
-      after.casts - before.casts == p.casts) {
+  if (gSent.events == (sends ? 1u : 0u) && toFirstAlias &&
+      after.lookups - before.lookups == p.lookups && after.casts - before.casts == p.casts) {
     return true;
   }
-  problem = "the reference gives \"" + ReasonText(p.verdict) + "\" with " +
-            std::to_string(p.lookups) + " lookups and " + std::to_string(p.casts) +
-            " casts; the plugin queued " + std::to_string(gSent.events) + " events" +
-            (toFirstAlias ? "" : " (not to the first alias)") + " with " +
-            std::to_string(after.lookups - before.lookups) + " lookups and " +
-            std::to_string(after.casts - before.casts) + " casts";
+  problem = "the reference gives \"" + ReasonText(p.verdict) + "\" after lookups " +
+            std::to_string(p.lookups) + ", casts " + std::to_string(p.casts) +
+            "; the plugin queued " + std::to_string(gSent.events) + " events" +
+            (toFirstAlias ? "" : " (not to the first alias)") + " after lookups " +
+            std::to_string(after.lookups - before.lookups) + ", casts " +
+            std::to_string(after.casts - before.casts);
   return false;
 }
 

@@ -32,7 +32,7 @@ struct Observed {
   std::vector<std::string> sinkCalls;
   std::vector<std::string> magicEffectSinks;
   std::vector<std::string> combatSinks;
-  EventRecord events;  // the script events queued
+  EventRecord events;    // the script events queued
   CombatChecks reasons;  // every combat event against the reference
   ScriptCounts counts;
   World::Seen world;              // the calls counted

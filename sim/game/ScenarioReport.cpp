@@ -230,8 +230,12 @@ int Check(const Scenario& scenario, const Observed& seen) {
                 std::to_string(count));
   }
   CheckEventsSound(seen, check);
-  for (const std::string& fault : ReasonFaults(e.reasons, seen.reasons)) check.Fault(fault);
-  if (!e.reasons.empty()) check.Value("reasons", true, "", "");
+  for (const std::string& fault : Disagreements(seen.reasons)) check.Fault(fault);
+  for (const auto& [actor, expected] : e.reasons) {
+    const std::string reasons = ReasonsOf(seen.reasons, actor);
+    check.Value("reasons of " + (actor.empty() ? std::string("events without an actor") : actor),
+                reasons == ReasonsText(expected), ReasonsText(expected), reasons);
+  }
   check.Value("script machine balances", seen.balancesAfter == seen.balancesBefore,
               "as at the start (" + BalancesText(seen.balancesBefore) + ")",
               BalancesText(seen.balancesAfter));

@@ -107,17 +107,20 @@ INSTANTIATE_TEST_SUITE_P(
             "input.toml:5:", "unknown actor"},
         Refused{"UnknownReason", kBandit + kStart + "[expect]\nreasons = { bandit = \"sent\" }\n",
                 "input.toml:6:", "expect.reasons.bandit: unknown reason \"sent\""},
-        Refused{"UnknownReasonInAList",
+        Refused{
+            "UnknownReasonInAList",
+            kBandit + kStart +
+                "[expect]\nreasons = { bandit = [\n  \"sent to alias 1\",\n  \"marker\",\n] }\n",
+            "input.toml:8:", "unknown reason \"marker\""},
+        Refused{"ReasonOfTheStateWord0",
                 kBandit + kStart +
-                    "[expect]\nreasons = { bandit = [\n  \"sent to alias 1\",\n  \"marker\",\n] }\n",
-                "input.toml:8:", "unknown reason \"marker\""},
-        Refused{"ReasonOfTheStateWord0", kBandit + kStart +
                     "[expect]\nreasons = { bandit = \"quest not running: state word 0\" }\n",
                 "input.toml:6:", "unknown reason"},
         Refused{"ReasonSentToASecondAlias",
                 kBandit + kStart + "[expect]\nreasons = { bandit = \"sent to alias 2\" }\n",
                 "input.toml:6:", "unknown reason"},
-        Refused{"ReasonNamedTwice", kBandit + kStart +
+        Refused{"ReasonNamedTwice",
+                kBandit + kStart +
                     "[expect]\nreasons = { bandit = [\"no source actor\", \"no source actor\"] }\n",
                 "input.toml:6:", "a reason named twice"},
         Refused{"ReasonOfAnUnknownActor",
@@ -142,14 +145,15 @@ TEST(ReadScenario, ReadsPinnedReasons) {
   // The same state word twice, once in hex: refused as named twice.
   ASSERT_FALSE(sim::game::ReadScenarioText("input.toml", text, scenario, error));
   EXPECT_THAT(error, HasSubstr("input.toml:9:3: error: expect.reasons.\"\": a reason named twice"));
-  const std::string once = kBandit + kStart +
-                           "[expect]\nreasons = { bandit = \"sent to alias 1\", \"\" = [\n"
-                           "  \"no source actor\",\n  \"quest not running: state word 0x10\",\n] }\n";
+  const std::string once =
+      kBandit + kStart +
+      "[expect]\nreasons = { bandit = \"sent to alias 1\", \"\" = [\n"
+      "  \"no source actor\",\n  \"quest not running: state word 0x10\",\n] }\n";
   ASSERT_TRUE(sim::game::ReadScenarioText("input.toml", once, scenario, error)) << error;
   const auto& reasons = scenario.expect.reasons;
   EXPECT_EQ(reasons.at("bandit"), (std::vector<Verdict>{{Reason::Sent, 1}}));
-  EXPECT_EQ(reasons.at(""), (std::vector<Verdict>{{Reason::NoSourceActor, 0},
-                                                  {Reason::QuestStateWord, 0x10}}));
+  EXPECT_EQ(reasons.at(""),
+            (std::vector<Verdict>{{Reason::NoSourceActor, 0}, {Reason::QuestStateWord, 0x10}}));
 }
 
 TEST(ReadScenario, ReadsAFileAtEachBound) {
