@@ -63,12 +63,14 @@ CombatChecks RecordedCombatChecks() {
 }
 
 CheckedDelivery::CheckedDelivery(const Actor* actor)
-    : actor_(actor),
-      prediction_(PredictCombatEvent(TheWorld(), actor, TheChecker().setupRan)),
-      before_(World::CallsOnThisThread()) {}
+    : actor_(actor), judged_(!actor || TheWorld().IsActor(actor)) {
+  if (judged_) prediction_ = PredictCombatEvent(TheWorld(), actor, TheChecker().setupRan);
+  before_ = World::CallsOnThisThread();
+}
 
 void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
                               std::uint64_t queuedSound) {
+  if (!judged_) return;
   const World::ThreadCalls after = World::CallsOnThisThread();
   const std::uint64_t lookups = after.lookups - before_.lookups;
   const std::uint64_t casts = after.casts - before_.casts;

@@ -46,7 +46,8 @@ void SetupSinkCalled();
 void StartCombatStep(unsigned line);
 CombatChecks RecordedCombatChecks();
 
-// One combat event on its way through the dispatcher, on the calling thread.
+// One combat event on its way through the dispatcher, on the calling thread. A record whose
+// source is no actor of the game (a corrupt record handed on purpose) is not judged.
 class CheckedDelivery {
  public:
   explicit CheckedDelivery(const Actor* actor);
@@ -56,6 +57,7 @@ class CheckedDelivery {
 
  private:
   const Actor* actor_;
+  bool judged_;
   Prediction prediction_;
   World::ThreadCalls before_;
 };

@@ -170,6 +170,11 @@ bool World::IsNpcBase(const void* form) const {
   return kind != kinds_.end() && kind->second == Kind::Npc;
 }
 
+bool World::IsActor(const void* form) const {
+  auto kind = kinds_.find(form);
+  return kind != kinds_.end() && kind->second == Kind::Actor;
+}
+
 const BGSKeywordForm* World::KeywordComponentOf(const TESRace* race) const {
   if (kinds_.find(race) == kinds_.end()) return nullptr;
   auto component = keywordComponents_.find(race);

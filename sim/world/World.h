@@ -87,6 +87,7 @@ class World {
   // The world read as the game knows it, without counting as a call of the plugin's.
   TESForm* FormOf(FormId id) const;
   bool IsNpcBase(const void* form) const;
+  bool IsActor(const void* form) const;
   const BGSKeywordForm* KeywordComponentOf(const TESRace* race) const;
 
   TESForm* LookupFormById(FormId id);
