@@ -25,6 +25,11 @@ using sim::game::Prediction;
 using sim::game::Reason;
 using sim::game::Verdict;
 
+// The files' names as the mod list writes them, and the same names in other letter cases or with
+// another byte.
+constexpr const char* kBase = "Skyrim.esm";
+constexpr const char* kPlugin = "Velkarn.esp";
+
 // The game a case starts from: the files in this order; the keyword, marker and controller quest
 // made in the files named `base` and `plugin` as the order writes them, when they have a position
 // a form id can hold.
@@ -33,7 +38,7 @@ struct World {
   const char* base;
   const char* plugin;
 };
-const World kUsual{{"Skyrim.esm", "Velkarn.esp"}, "Skyrim.esm", "Velkarn.esp"};
+const World kUsual{{kBase, kPlugin}, kBase, kPlugin};
 
 struct Forms {
   TESForm* keyword = nullptr;
@@ -132,22 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
              Nothing,
              {Reason::Sent, 1}},
         Case{"NameDiffersOutsideLetters",
-             {{"Skyrim.esm", "Velkarn_esp"}, "Skyrim.esm", "Velkarn_esp"},
+             {{kBase, "Velkarn_esp"}, kBase, "Velkarn_esp"},
              Nothing,
              {Reason::PluginFileInactive}},
         Case{"NoSetUpYet", kUsual, Nothing, {Reason::NoSetupYet}, false},
         Case{"NoSourceActor", kUsual, [](Forms& f) { f.actor = nullptr; }, {Reason::NoSourceActor}},
         Case{"BaseFileAtPosition255",
              {[] {
-                auto order = FillersThen(254, "Skyrim.esm");
-                order.insert(order.begin(), "Velkarn.esp");
+                auto order = FillersThen(254, kBase);
+                order.insert(order.begin(), kPlugin);
                 return order;
               }(),
-              "Skyrim.esm", "Velkarn.esp"},
+              kBase, kPlugin},
              Nothing,
              {Reason::BaseFileMissing}},
         Case{"BaseFileAfterAGap",
-             {{"Velkarn.esp", fixtures::NoEntry(), "Skyrim.esm"}, "Skyrim.esm", "Velkarn.esp"},
+             {{kPlugin, fixtures::NoEntry(), kBase}, kBase, kPlugin},
              Nothing,
              {Reason::BaseFileBehindGap}},
         Case{"KeywordLookupYieldsNone",
@@ -190,16 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {Reason::Sent, 1}},
         Case{"MarkerIdWhereThePluginHasNoPosition",
-             {{"Skyrim.esm", fixtures::NoEntry(), "Velkarn.esp"}, "Skyrim.esm", "Velkarn.esp"},
+             {{kBase, fixtures::NoEntry(), kPlugin}, kBase, kPlugin},
              [](Forms& f) { sim::TheWorld().SetAddedForms(f.actor, {f.marker}); },
              {Reason::NoControllerQuest}},
         Case{"PluginFileAtPosition255",
              {[] {
-                auto order = FillersThen(254, "Velkarn.esp");
-                order.insert(order.begin(), "Skyrim.esm");
+                auto order = FillersThen(254, kPlugin);
+                order.insert(order.begin(), kBase);
                 return order;
               }(),
-              "Skyrim.esm", "Velkarn.esp"},
+              kBase, kPlugin},
              [](Forms& f) {
                // Without a position for the plugin's file its marker id is 0: a form of id 0
                // among the added forms is the marker then.
