@@ -31,7 +31,8 @@ foreach(launcher FakeGame CountGame)
   add_dependencies(${launcher} Velkarn)
 endforeach()
 
-# The counter runs and counts: single-stepping works in this wine, and the steps are the DLL's.
+# The counter runs and counts: single-stepping works in this wine, and the steps are the DLL's. It
+# prints the table only when every row's event ended as the row says (the fake game's reference).
 add_test(NAME instruction-count COMMAND ${WINE} CountGame.exe)
 set_tests_properties(instruction-count PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   PASS_REGULAR_EXPRESSION "\\| no source actor \\| [1-9][0-9]* \\|")
@@ -60,7 +61,8 @@ set(malformed
   malformed "unknown key \"reslt\".*5 \\| reslt"
   unknown-actor "unknown actor \"bandti\" in a combat step.*8 \\| actor"
   bad-number "step.threads must be from 1 to 64.*5 \\| threads"
-  form-of-missing-file "a form of Velkarn.esp, which is not in world.load-order.*8 \\| added-forms")
+  form-of-missing-file "a form of Velkarn.esp, which is not in world.load-order.*8 \\| added-forms"
+  unknown-reason "expect.reasons.bandit: unknown reason \"not sent\".*10 \\| reasons")
 # Files that once crashed the fake game, ran it out of memory or took minutes are refused at once.
 add_test(NAME scenario-refusals COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-refusals.sh)
 # A file of any name is opened and named as it is; a name that leads nowhere is refused.

@@ -42,7 +42,9 @@ add_library(velkarn_scenario_reader STATIC ${SCENARIO_READER_SOURCES})
 target_include_directories(velkarn_scenario_reader PUBLIC ${CMAKE_SOURCE_DIR})
 
 file(GLOB_RECURSE NATIVE_TEST_SOURCES CONFIGURE_DEPENDS tests/native/*.cpp)
-add_executable(velkarn_tests ${NATIVE_TEST_SOURCES})
+# The fake game's reference of the combat handler's rules is tested in-process too.
+add_executable(velkarn_tests ${NATIVE_TEST_SOURCES} sim/game/CombatReference.cpp
+  sim/game/CombatReasons.cpp)
 target_include_directories(velkarn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
 target_link_libraries(velkarn_tests PRIVATE
   -Wl,--whole-archive velkarn_sim -Wl,--no-whole-archive velkarn_logic gmock gtest gtest_main pthread)

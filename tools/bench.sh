@@ -17,8 +17,11 @@ cd "$root/build/win"
 echo "instructions Velkarn.dll executes per combat event (single-stepped in the fake game):"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$root/tools/wine.sh" CountGame.exe --symbols Velkarn.symbols >"$out" 2>&1 </dev/null
+# The counter also checks that each row's event ends as the row says, and fails otherwise.
+rc=0
+"$root/tools/wine.sh" CountGame.exe --symbols Velkarn.symbols >"$out" 2>&1 </dev/null || rc=$?
 cat "$out"
+[[ $rc -eq 0 ]] || exit $rc
 [[ $count_only == yes ]] && exit 0
 
 cd "$root"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "sim/Places.h"
 #include "sim/script/ScriptMachine.h"
 #include "sim/world/World.h"
+#include "sim/game/CombatReference.h"
 #include "sim/game/GameImage.h"
 #include "sim/game/PluginModule.h"
 #include "sim/game/PluginOutput.h"
@@ -42,19 +44,23 @@ struct Shape {
 struct Measure {
   const char* name;
   Shape shape;
+  Reason ends;  // the way the row's event must end, which the fake game's reference confirms
 };
 
 const Measure kMeasures[] = {
-    {"no_actor", {.actor = false}},
-    {"not_an_npc", {.npc = false}},
-    {"race_without_keyword_2", {.watchedRace = false}},
-    {"race_without_keyword_10", {.watchedRace = false, .otherKeywords = 10}},
-    {"marker_present_2", {.addedForms = 2}},
-    {"marker_present_10", {.addedForms = 10}},
-    {"quest_not_running", {.questRunning = false}},
-    {"accepted", {.scriptObject = true}},
-    {"uncached_walk_4", {.filesBeforeGap = 4}},
-    {"uncached_walk_12", {.filesBeforeGap = 12}},
+    {"no_actor", {.actor = false}, Reason::NoSourceActor},
+    {"not_an_npc", {.npc = false}, Reason::NotAnNpc},
+    {"race_without_keyword_2", {.watchedRace = false}, Reason::RaceWithoutKeyword},
+    {"race_without_keyword_10",
+     {.watchedRace = false, .otherKeywords = 10},
+     Reason::RaceWithoutKeyword},
+    {"marker_present_2", {.addedForms = 2}, Reason::Marker},
+    {"marker_present_10", {.addedForms = 10}, Reason::Marker},
+    {"quest_not_running", {.questRunning = false}, Reason::QuestFlagBit0Clear},
+    {"accepted", {.scriptObject = true}, Reason::Sent},
+    // Velkarn.esp has no position: no marker id, and no controller quest to look up.
+    {"uncached_walk_4", {.filesBeforeGap = 4}, Reason::NoControllerQuest},
+    {"uncached_walk_12", {.filesBeforeGap = 12}, Reason::NoControllerQuest},
 };
 
 // Symbols of the plugin's DLL as offsets from its base, sorted; each runs to the next.
@@ -99,6 +105,8 @@ Actor* BuildActor(const Shape& shape, World& world, TESForm* keyword, TESForm* m
   return actor;
 }
 
+TESQuest* gQuest = nullptr;  // the controller quest of the game last built
+
 Actor* BuildGame(const Shape& shape) {
   World& world = TheWorld();
   world.Reset();
@@ -113,6 +121,7 @@ Actor* BuildGame(const Shape& shape) {
   TESForm* marker = world.NewForm(world.IdIn("Velkarn.esp", 0x3883));
   TESQuest* quest = world.NewQuest(world.IdIn("Velkarn.esp", 0x3884), 1);
   if (!shape.questRunning) quest->flags = 0;
+  gQuest = quest;
   Actor* actor = BuildActor(shape, world, keyword, marker);
 
   Script& script = TheScript();
@@ -145,12 +154,56 @@ void* StartPlugin(PluginModule& plugin, const std::string& path, std::string& pr
   return const_cast<void*>(sinks[0]);
 }
 
+struct Sent {
+  unsigned events = 0;
+  ObjectHandle target = 0;
+};
+Sent gSent;
+
+void NoteEvent(const QueuedEvent& event) {
+  ++gSent.events;
+  gSent.target = event.target;
+}
+
+// One more event, not counted: it must end as the row says, and the plugin must do what the
+// fake game's reference says for it (an event queued to the first alias or none, the lookups and
+// casts on the way), or the row's figure would be that of another path.
+bool EndsAsTheRowSays(const Measure& measure, const Actor* actor,
+                      const std::function<void()>& handle, std::string& problem) {
+  const Prediction p = PredictCombatEvent(TheWorld(), actor, true);
+  if (p.verdict.reason != measure.ends) {
+    problem = "the row's event ends at \"" + ReasonText(p.verdict) + "\", not at \"" +
+              ReasonText({measure.ends, measure.ends == Reason::Sent ? 1u : 0u}) + "\"";
+    return false;
+  }
+  gSent = {};
+  TheScript().tuning().onEvent = NoteEvent;
+  const World::ThreadCalls before = World::CallsOnThisThread();
+  handle();
+  const World::ThreadCalls after = World::CallsOnThisThread();
+  TheScript().tuning().onEvent = nullptr;
+  const bool sends = p.verdict.reason == Reason::Sent;
+  const bool toFirstAlias =
+      !sends || gSent.target == Script::HandleOf(gQuest->aliases[0], kFormTypeEventTarget);
+  if (gSent.events == (sends ? 1u : 0u) && toFirstAlias &&
+      after.lookups - before.lookups == p.lookups && after.casts - before.casts == p.casts) {
+    return true;
+  }
+  problem = "the reference gives \"" + ReasonText(p.verdict) + "\" after lookups " +
+            std::to_string(p.lookups) + ", casts " + std::to_string(p.casts) +
+            "; the plugin queued " + std::to_string(gSent.events) + " events" +
+            (toFirstAlias ? "" : " (not to the first alias)") + " after lookups " +
+            std::to_string(after.lookups - before.lookups) + ", casts " +
+            std::to_string(after.casts - before.casts);
+  return false;
+}
+
 // Two events first, so that what is done once (ids resolved, the event name built) is done.
 constexpr unsigned kWarmUps = 2;
 constexpr unsigned kCounted = 3;
 
 bool Run(const Measure& measure, const std::string& path, const Symbols& symbols, Result& result,
-         std::string& problem) {
+         std::string& problem, bool& wrongPath) {
   Actor* actor = BuildGame(measure.shape);
   PluginModule plugin;
   void* sink = StartPlugin(plugin, path, problem);
@@ -160,6 +213,8 @@ bool Run(const Measure& measure, const std::string& path, const Symbols& symbols
   // As the dispatcher does: slot 1 of the sink, the sink in ECX.
   auto handle = [&] { CallSlot<std::uint32_t>(sink, 1, &event, dispatcher); };
   for (unsigned i = 0; i < kWarmUps; ++i) handle();
+  wrongPath = !EndsAsTheRowSays(measure, actor, handle, problem);
+  if (wrongPath) return false;
   {
     StepCounter counter(plugin.Handle());
     for (unsigned i = 0; i < kCounted; ++i) {
@@ -260,11 +315,12 @@ extern "C" __declspec(dllexport) int CountGameMain(int argc, char** argv) {
     ConsoleCapture quiet;  // the plugin's log lines
     quiet.Start();
     std::string problem;
-    const bool ran = Run(measure, plugin, symbols, results[measure.name], problem);
+    bool wrongPath = false;
+    const bool ran = Run(measure, plugin, symbols, results[measure.name], problem, wrongPath);
     quiet.Stop();
     if (!ran) {
       std::fprintf(stderr, "count: %s: %s\n", measure.name, problem.c_str());
-      return 2;
+      return wrongPath ? 1 : 2;
     }
   }
   if (profile) {

@@ -39,7 +39,10 @@ void OnEvent(const QueuedEvent& event) {
   } else if (reading.actor != delivery->actor || *reading.state != delivery->state) {
     fault = "not for the actor and state of the combat event delivered";
   }
-  if (delivery) ++delivery->queued;
+  if (delivery) {
+    ++delivery->queued;
+    if (!fault) ++delivery->queuedSound;
+  }
   Locked l(r.lock);
   const std::uint64_t number = ++r.record.queued;
   if (reading.actor) ++r.record.byActor[reading.actor];
@@ -82,13 +85,14 @@ EventRecord RecordedEvents() {
 }
 
 CombatDelivery::CombatDelivery(const Actor* actor, std::uint32_t state)
-    : actor(actor), state(state) {
+    : actor(actor), state(state), check_(actor) {
   tDelivery = this;
 }
 
 CombatDelivery::~CombatDelivery() { tDelivery = nullptr; }
 
 void CombatDelivery::Delivered(std::uint64_t sinkCalls) {
+  check_.Compare(sinkCalls, queued, queuedSound);
   if (queued <= sinkCalls) return;
   Recorder& r = TheRecorder();
   Locked l(r.lock);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/Forms.h"
+#include "sim/game/CombatCheck.h"
 #include "sim/game/GameSetup.h"
 #include "sim/game/ScriptEvents.h"
 
@@ -35,7 +36,8 @@ void StartStepEvents();
 EventRecord RecordedEvents();
 
 // A combat event a thread is delivering: an event queued on the thread meanwhile must be one for
-// the record's actor and state, and the delivery must make at least as many sink calls.
+// the record's actor and state, the delivery must make at least as many sink calls, and what the
+// plugin did must be what the fake game's reference says (CombatCheck.h).
 class CombatDelivery {
  public:
   CombatDelivery(const Actor* actor, std::uint32_t state);
@@ -48,6 +50,10 @@ class CombatDelivery {
   const Actor* actor;
   std::uint32_t state;
   std::uint64_t queued = 0;
+  std::uint64_t queuedSound = 0;  // of them, sound and for the actor and state
+
+ private:
+  CheckedDelivery check_;
 };
 
 }  // namespace sim::game

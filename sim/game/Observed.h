@@ -6,6 +6,7 @@
 #include "host/ExtenderInterface.h"
 #include "sim/script/ScriptMachine.h"
 #include "sim/world/World.h"
+#include "sim/game/CombatCheck.h"
 #include "sim/game/EventRecord.h"
 #include "sim/game/GameSetup.h"
 #include "sim/game/PluginOutput.h"
@@ -31,7 +32,8 @@ struct Observed {
   std::vector<std::string> sinkCalls;
   std::vector<std::string> magicEffectSinks;
   std::vector<std::string> combatSinks;
-  EventRecord events;  // the script events queued
+  EventRecord events;    // the script events queued
+  CombatChecks reasons;  // every combat event against the reference
   ScriptCounts counts;
   World::Seen world;              // the calls counted
   ScriptBalances balancesBefore;  // when the game was built

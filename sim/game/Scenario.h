@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/extender/Extender.h"
+#include "sim/game/CombatReasons.h"
 
 namespace sim::game {
 
@@ -83,6 +84,8 @@ struct Expectations {
   std::optional<std::vector<std::string>> scriptEvents;  // see ScriptEvents.h, in queue order
   std::map<std::string, unsigned> scriptEventsOf;        // actor name: events queued for it
   std::map<std::string, unsigned> counts;                // counter name (CountNames()): calls
+  // actor name ("" for none): the distinct reasons of its combat events, in the order first seen
+  std::map<std::string, std::vector<Verdict>> reasons;
 };
 
 struct Scenario {

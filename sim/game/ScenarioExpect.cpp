@@ -1,4 +1,5 @@
 // Reading what a scenario expects: [expect].
+#include "sim/game/CombatReasons.h"
 #include "sim/game/Counters.h"
 #include "sim/game/ScenarioText.h"
 #include "sim/game/ScenarioToml.h"
@@ -30,6 +31,42 @@ std::map<std::string, unsigned> ReadEventsOf(const toml::value& t, const WorldSe
   return counts;
 }
 
+Verdict ReadReason(const toml::value& v, const std::string& field) {
+  Verdict verdict;
+  const std::string text = Text(v, field);
+  if (!ParseReason(text, verdict)) {
+    Fail(v, field + ": unknown reason \"" + Quoted(text) + "\"", "one of: " + KnownReasons());
+  }
+  return verdict;
+}
+
+// { actor = "reason" } or { actor = ["reason", ...] }, "" naming the events without an actor.
+std::map<std::string, std::vector<Verdict>> ReadReasons(const toml::value& t,
+                                                        const WorldSetup& world) {
+  Table(t, "expect.reasons");
+  std::map<std::string, std::vector<Verdict>> reasons;
+  for (const auto& [name, value] : t.as_table()) {
+    if (!name.empty() && !FindActor(world, name)) {
+      Fail(value, "unknown actor \"" + Quoted(name) + "\" in expect.reasons",
+           "no [[actor]] of this name; \"\" for events without one");
+    }
+    const std::string field = "expect.reasons." + (name.empty() ? "\"\"" : Quoted(name));
+    std::vector<Verdict>& verdicts = reasons[name];
+    if (!value.is_array()) {
+      verdicts.push_back(ReadReason(value, field));
+      continue;
+    }
+    for (const toml::value& item : Array(value, field)) {
+      const Verdict verdict = ReadReason(item, field);
+      for (const Verdict& known : verdicts) {
+        if (known == verdict) Fail(item, field + ": a reason named twice", "each once");
+      }
+      verdicts.push_back(verdict);
+    }
+  }
+  return reasons;
+}
+
 std::map<std::string, unsigned> ReadCounts(const toml::value& t) {
   Table(t, "expect.counts");
   std::map<std::string, unsigned> counts;
@@ -51,7 +88,7 @@ Expectations ReadExpectations(const toml::value& t, const WorldSetup& world) {
   Table(t, "[expect]");
   AllowKeys(t,
             {"log", "console", "descriptor", "handle-calls", "sinks", "sink-calls", "script-events",
-             "script-events-of", "counts"},
+             "script-events-of", "counts", "reasons"},
             "[expect]");
   Expectations e;
   if (t.contains("log")) e.log = Lines(t.at("log"), "expect.log");
@@ -73,6 +110,7 @@ Expectations ReadExpectations(const toml::value& t, const WorldSetup& world) {
   if (t.contains("script-events-of"))
     e.scriptEventsOf = ReadEventsOf(t.at("script-events-of"), world);
   if (t.contains("counts")) e.counts = ReadCounts(t.at("counts"));
+  if (t.contains("reasons")) e.reasons = ReadReasons(t.at("reasons"), world);
   return e;
 }
 

@@ -139,6 +139,8 @@ void Report(const Scenario& scenario, const Observed& seen) {
   std::printf("steps:\n");
   for (const StepOutcome& o : seen.steps) {
     std::printf("  line %-3u %-12s %s\n", o.step->line, StepName(o.step->kind), o.shown.c_str());
+    for (const std::string& line : ReasonLines(seen.reasons, o.step->line))
+      std::printf("    %s\n", line.c_str());
   }
   PrintLines(seen.log.exists ? "Velkarn.log:" : "Velkarn.log: (no file)", seen.log.lines);
   if (seen.console == seen.log.lines) {
@@ -228,6 +230,12 @@ int Check(const Scenario& scenario, const Observed& seen) {
                 std::to_string(count));
   }
   CheckEventsSound(seen, check);
+  for (const std::string& fault : Disagreements(seen.reasons)) check.Fault(fault);
+  for (const auto& [actor, expected] : e.reasons) {
+    const std::string reasons = ReasonsOf(seen.reasons, actor);
+    check.Value("reasons of " + (actor.empty() ? std::string("events without an actor") : actor),
+                reasons == ReasonsText(expected), ReasonsText(expected), reasons);
+  }
   check.Value("script machine balances", seen.balancesAfter == seen.balancesBefore,
               "as at the start (" + BalancesText(seen.balancesBefore) + ")",
               BalancesText(seen.balancesAfter));

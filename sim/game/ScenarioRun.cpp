@@ -8,6 +8,7 @@
 #include "sim/dispatch/Dispatch.h"
 #include "sim/extender/Extender.h"
 #include "sim/Places.h"
+#include "sim/game/CombatCheck.h"
 #include "sim/game/CombatSteps.h"
 #include "sim/game/CrashReport.h"
 #include "sim/game/EventRecord.h"
@@ -77,8 +78,10 @@ StepOutcome RunStep(const Step& step, const PluginModule& plugin, Game& game) {
     }
     case StepKind::MagicEffect:
       delivered = DeliverMagicEffects(step);
+      if (delivered > 0) SetupSinkCalled();
       break;
     case StepKind::Combat:
+      StartCombatStep(step.line);
       delivered = DeliverCombat(step, game);
       break;
     case StepKind::Quest:
@@ -122,6 +125,7 @@ void Observe(Observed& seen) {
   seen.counts = script.Counts();
   seen.world = TheWorld().seen;
   seen.events = RecordedEvents();
+  seen.reasons = RecordedCombatChecks();
 }
 
 }  // namespace
@@ -139,6 +143,7 @@ int RunScenario(const Scenario& scenario, const std::string& pluginPath) {
   // Counts and balances of every call; the events' detail only as EventRecord.h keeps it.
   TheWorld().seenKept = 0;
   StartRecordingEvents(seen.game);
+  StartCombatChecks(seen.game);
   RemoveOldLogs();
   NowDoing("loading the plugin");
   PluginModule plugin;

@@ -20,6 +20,8 @@ struct RaceRecord {
 
 TESForm* FormView(void* record) { return static_cast<TESForm*>(record); }
 
+thread_local World::ThreadCalls tCalls;
+
 }  // namespace
 
 World& TheWorld() {
@@ -156,7 +158,31 @@ TESQuest* World::NewQuest(FormId id, std::uint32_t aliasCount) {
 
 void World::Forget(FormId id) { byId_.erase(id); }
 
+World::ThreadCalls World::CallsOnThisThread() { return tCalls; }
+
+TESForm* World::FormOf(FormId id) const {
+  auto found = byId_.find(id);
+  return found == byId_.end() ? nullptr : found->second;
+}
+
+bool World::IsNpcBase(const void* form) const {
+  auto kind = kinds_.find(form);
+  return kind != kinds_.end() && kind->second == Kind::Npc;
+}
+
+bool World::IsActor(const void* form) const {
+  auto kind = kinds_.find(form);
+  return kind != kinds_.end() && kind->second == Kind::Actor;
+}
+
+const BGSKeywordForm* World::KeywordComponentOf(const TESRace* race) const {
+  if (kinds_.find(race) == kinds_.end()) return nullptr;
+  auto component = keywordComponents_.find(race);
+  return component == keywordComponents_.end() ? nullptr : component->second;
+}
+
 TESForm* World::LookupFormById(FormId id) {
+  ++tCalls.lookups;
   if (keepSeen) {
     Locked l(seenLock_);
     if (seen.lookupCalls++ < seenKept) seen.lookups.push_back(id);
@@ -167,6 +193,7 @@ TESForm* World::LookupFormById(FormId id) {
 
 void* World::RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescriptor* from,
                                 const TypeDescriptor* to, std::int32_t zero2) {
+  ++tCalls.casts;
   if (keepSeen) {
     Locked l(seenLock_);
     if (seen.castCalls++ < seenKept) seen.casts.push_back(CastCall{object, zero, from, to, zero2});

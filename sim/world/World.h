@@ -76,6 +76,20 @@ class World {
   bool keepSeen = true;             // benchmarks turn the notes off
   std::size_t seenKept = SIZE_MAX;  // long runs keep the counts alone
 
+  // The lookups and casts made on the calling thread, counted whether or not notes are kept, so
+  // that what one delivery of an event asked can be told apart from what other threads asked.
+  struct ThreadCalls {
+    std::uint64_t lookups = 0;
+    std::uint64_t casts = 0;
+  };
+  static ThreadCalls CallsOnThisThread();
+
+  // The world read as the game knows it, without counting as a call of the plugin's.
+  TESForm* FormOf(FormId id) const;
+  bool IsNpcBase(const void* form) const;
+  bool IsActor(const void* form) const;
+  const BGSKeywordForm* KeywordComponentOf(const TESRace* race) const;
+
   TESForm* LookupFormById(FormId id);
   void* RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescriptor* from,
                            const TypeDescriptor* to, std::int32_t zero2);

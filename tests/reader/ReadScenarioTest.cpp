@@ -105,9 +105,56 @@ INSTANTIATE_TEST_SUITE_P(
             "LongUnknownActor",
             kBandit + "[[step]]\ndo = \"combat\"\nactor = \"" + std::string(200000, 'x') + "\"\n",
             "input.toml:5:", "unknown actor"},
+        Refused{"UnknownReason", kBandit + kStart + "[expect]\nreasons = { bandit = \"sent\" }\n",
+                "input.toml:6:", "expect.reasons.bandit: unknown reason \"sent\""},
+        Refused{
+            "UnknownReasonInAList",
+            kBandit + kStart +
+                "[expect]\nreasons = { bandit = [\n  \"sent to alias 1\",\n  \"marker\",\n] }\n",
+            "input.toml:8:", "unknown reason \"marker\""},
+        Refused{"ReasonOfTheStateWord0",
+                kBandit + kStart +
+                    "[expect]\nreasons = { bandit = \"quest not running: state word 0\" }\n",
+                "input.toml:6:", "unknown reason"},
+        Refused{"ReasonSentToASecondAlias",
+                kBandit + kStart + "[expect]\nreasons = { bandit = \"sent to alias 2\" }\n",
+                "input.toml:6:", "unknown reason"},
+        Refused{"ReasonNamedTwice",
+                kBandit + kStart +
+                    "[expect]\nreasons = { bandit = [\"no source actor\", \"no source actor\"] }\n",
+                "input.toml:6:", "a reason named twice"},
+        Refused{"ReasonOfAnUnknownActor",
+                kBandit + kStart + "[expect]\nreasons = { bandti = \"no source actor\" }\n",
+                "input.toml:6:", "unknown actor \"bandti\" in expect.reasons"},
+        Refused{"ReasonNotAText", kBandit + kStart + "[expect]\nreasons = { bandit = 1 }\n",
+                "input.toml:6:", "expect.reasons.bandit must be a string"},
         Refused{"SyntaxErrorOnALongLine", kStart + "about = \"" + std::string(200000, 'x'),
                 "input.toml:3:", "about"}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+// A reason pinned alone, in a list, or for the events without an actor, numbers in either base.
+TEST(ReadScenario, ReadsPinnedReasons) {
+  using sim::game::Reason;
+  using sim::game::Verdict;
+  const std::string text = kBandit + kStart +
+                           "[expect]\nreasons = { bandit = \"sent to alias 1\", \"\" = [\n"
+                           "  \"no source actor\",\n  \"quest not running: state word 0x10\",\n"
+                           "  \"quest not running: state word 16\",\n] }\n";
+  sim::game::Scenario scenario;
+  std::string error;
+  // The same state word twice, once in hex: refused as named twice.
+  ASSERT_FALSE(sim::game::ReadScenarioText("input.toml", text, scenario, error));
+  EXPECT_THAT(error, HasSubstr("input.toml:9:3: error: expect.reasons.\"\": a reason named twice"));
+  const std::string once =
+      kBandit + kStart +
+      "[expect]\nreasons = { bandit = \"sent to alias 1\", \"\" = [\n"
+      "  \"no source actor\",\n  \"quest not running: state word 0x10\",\n] }\n";
+  ASSERT_TRUE(sim::game::ReadScenarioText("input.toml", once, scenario, error)) << error;
+  const auto& reasons = scenario.expect.reasons;
+  EXPECT_EQ(reasons.at("bandit"), (std::vector<Verdict>{{Reason::Sent, 1}}));
+  EXPECT_EQ(reasons.at(""),
+            (std::vector<Verdict>{{Reason::NoSourceActor, 0}, {Reason::QuestStateWord, 0x10}}));
+}
 
 TEST(ReadScenario, ReadsAFileAtEachBound) {
   const std::string text =
