@@ -2,6 +2,11 @@
 # Runs a Windows program under wine with its prefix and home inside the build tree, never the
 # user's own. Usage: tools/wine.sh PROGRAM.exe [ARGS...]
 set -euo pipefail
+usage() { echo "usage: tools/wine.sh PROGRAM.exe [ARGS...]: runs PROGRAM under wine, its prefix and home in build/wine"; }
+case ${1:-} in
+  -h | --help) usage; exit 0 ;;
+  "" | -*) [[ -z ${1:-} ]] || echo "tools/wine.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX="${VK_WINEPREFIX:-$root/build/wine/prefix}"
 export HOME="${VK_WINEHOME:-$root/build/wine/home}"

@@ -16,7 +16,13 @@ done
 ln -sfn "$elsewhere" "$documents"
 log="$home/My Games/Skyrim/SKSE/Velkarn.log"
 rm -f "$log"
-"$root/tools/scenario.sh" --no-build "$root/sim/scenarios/default.toml" >/dev/null
+rc=0
+out=$("$root/tools/scenario.sh" --no-build "$root/sim/scenarios/default.toml" 2>&1) || rc=$?
+if [[ $rc -ne 0 ]]; then
+  echo "FAILED: the default scenario, run to see where its log lands, ended with exit status $rc:"
+  echo "$out"
+  exit 1
+fi
 
 status=0
 if [[ -n $(ls -A "$elsewhere") ]]; then
