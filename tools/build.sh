@@ -55,7 +55,7 @@ progress() {
   local tree=$1 line="" part now last=$SECONDS status="" rc
   while true; do
     rc=0
-    IFS= read -r -t 5 part || rc=$?
+    IFS= read -r -t 2 part || rc=$?
     line+=$part
     if [[ $rc -gt 128 ]]; then
       if [[ $quiet == no && $((SECONDS - last)) -ge 10 ]]; then

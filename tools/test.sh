@@ -13,7 +13,7 @@ Runs every test, stage by stage; each test stage builds its tree first (tools/bu
           under wine, the scenario files, the binary and package checks, the instruction count
   race    build race, then the native tests under valgrind's helgrind and DRD
 Each stage prints a line when it starts and its result and time when it ends, and something
-at least every 10 seconds while it runs. The last lines are the verdict over all stages:
+at least every 12 seconds while it runs. The last lines are the verdict over all stages:
   verdict: N passed, N failed
   failed: the names of the failed tests (and of a build that failed), or none
   time: the total time
@@ -87,16 +87,16 @@ failed=0
 failures=()
 ran=0
 
-# Copies the output of a stage's command, with a line at least every 10 seconds while it is
+# Copies the output of a stage's command, with a line at least every 12 seconds while it is
 # silent.
 watch() {
   local title=$1 line="" part rc last=$SECONDS
   while true; do
     rc=0
-    IFS= read -r -t 5 part || rc=$?
+    IFS= read -r -t 2 part || rc=$?
     line+=$part
     if [[ $rc -gt 128 ]]; then
-      if [[ $((SECONDS - last)) -ge 10 ]]; then
+      if [[ $((SECONDS - last)) -ge 12 ]]; then
         echo "  $title: still running ($((SECONDS - stage_start)) s)"
         last=$SECONDS
       fi
