@@ -1,6 +1,7 @@
 #include "bench/CombatGame.h"
 
 #include "events/StaticObjects.h"
+#include "gamedata/FormIds.h"
 #include "gamedata/RaceKeyword.h"
 #include "host/RuntimeBinding.h"
 #include "plugin/PluginGlobals.h"
@@ -57,11 +58,11 @@ const char* PathName(CombatPath path) {
 TESCombatEvent BuildCombatGame(CombatPath path) {
   ResetHost();
   sim::World& world = sim::TheWorld();
-  world.AddModFile("Skyrim.esm");
-  world.AddModFile("Velkarn.esp");
-  TESForm* keyword = world.NewForm(world.IdIn("Skyrim.esm", 0x035D59));
-  TESForm* marker = world.NewForm(world.IdIn("Velkarn.esp", 0x3883));
-  TESQuest* quest = world.NewQuest(world.IdIn("Velkarn.esp", 0x3884), 1);
+  world.AddModFile(kBaseGameFileName);
+  world.AddModFile(kPluginFileName);
+  TESForm* keyword = world.NewForm(world.IdIn(kBaseGameFileName, kKeywordLocalId));
+  TESForm* marker = world.NewForm(world.IdIn(kPluginFileName, kMarkerLocalId));
+  TESQuest* quest = world.NewQuest(world.IdIn(kPluginFileName, kControllerQuestLocalId), 1);
   TESRace* watched = world.NewRace();
   // Races carry a handful of keywords; the watched one is last.
   world.GiveKeywords(watched, {world.NewForm(0x00000101), world.NewForm(0x00000102), keyword});

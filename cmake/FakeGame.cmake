@@ -61,7 +61,8 @@ set(malformed
   malformed "unknown key \"reslt\".*5 \\| reslt"
   unknown-actor "unknown actor \"bandti\" in a combat step.*8 \\| actor"
   bad-number "step.threads must be from 1 to 64.*5 \\| threads"
-  form-of-missing-file "a form of Velkarn.esp, which is not in world.load-order.*8 \\| added-forms"
+  form-of-missing-file
+  "a form of ${VK_PluginFileName_PATTERN}, which is not in world.load-order.*8 \\| added-forms"
   unknown-reason "expect.reasons.bandit: unknown reason \"not sent\".*10 \\| reasons")
 # Files that once crashed the fake game, ran it out of memory or took minutes are refused at once.
 add_test(NAME scenario-refusals COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-refusals.sh)

@@ -70,7 +70,7 @@ endfunction()
 # The plugin builds its event name once a process, on the first send: the cases about that first
 # send each need a process in which nothing has been sent yet.
 set(FIRST_SEND_CASES AfterTheHandleAndOnlyWhenEveryTestPasses FromSeveralThreadsAtOnceBuildsItOnce)
-add_native_test(native --gtest_filter=-FirstSend.*)
+add_native_test(native --gtest_filter=-FirstSend.*:DataContract.*)
 foreach(case ${FIRST_SEND_CASES})
   add_native_test(native-first-send-${case} --gtest_filter=FirstSend.${case})
 endforeach()
@@ -78,6 +78,9 @@ endforeach()
 if(NOT VK_SANITIZE)
   return()
 endif()
+
+# The mod's names and ids against what its data holds: a changed value fails this test alone.
+add_test(NAME data-contract COMMAND velkarn_tests --gtest_filter=DataContract.*)
 
 # Reading hand-written and generated files; a file that takes the reader long fails by the time.
 add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp)

@@ -6,9 +6,28 @@
 # and the lock benchmark. Usage: tools/bench.sh [--count-only] [benchmark options]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+usage() {
+  cat <<'EOF'
+usage: tools/bench.sh [--count-only] [--benchmark_...]...
+First the instructions the shipped Velkarn.dll executes per combat event, counted in the fake
+game under wine; then the timing benchmarks of an optimised native build (build/bench).
+  --count-only      the instruction count alone
+  --benchmark_...   options for the timing benchmarks (Google Benchmark's, e.g.
+                    --benchmark_filter=Lock)
+  -h, --help        this text
+EOF
+}
 count_only=no
-if [[ ${1:-} == --count-only ]]; then count_only=yes; shift; fi
-"$root/tools/build.sh" win
+benchmark_options=()
+for arg in "$@"; do
+  case $arg in
+    -h | --help) usage; exit 0 ;;
+    --count-only) count_only=yes ;;
+    --benchmark_*) benchmark_options+=("$arg") ;;
+    *) echo "tools/bench.sh: unknown option $arg" >&2; usage >&2; exit 2 ;;
+  esac
+done
+"$root/tools/build.sh" --quiet win
 cd "$root/build/win"
 
 # The DLL's functions as offsets from its base, from its PDB, so that the counter can tell the
@@ -28,4 +47,4 @@ cd "$root"
 [[ -f build/bench/build.ninja ]] || cmake -S . -B build/bench -G Ninja -DVK_BENCH=ON >/dev/null
 ninja -C build/bench --quiet velkarn_bench
 echo
-build/bench/velkarn_bench --benchmark_min_time=0.5 "$@"
+build/bench/velkarn_bench --benchmark_min_time=0.5 "${benchmark_options[@]}"

@@ -1,8 +1,88 @@
 #!/usr/bin/env bash
-# Configures and builds both sides: build/win (the shipped DLL, the fake game) and build/native
-# (the plugin's logic and the simulated game, for the native tests).
+# Configures and builds the trees named, each in build/TREE, showing where the build is.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+usage() {
+  cat <<'EOF'
+usage: tools/build.sh [-j N] [--quiet] TREE...
+Installs what is missing (tools/setup.sh), then configures and builds each TREE in build/TREE:
+  win     the shipped Velkarn.dll and its package, the fake game, the tests run under wine
+  native  the plugin's logic and the simulated game, for the native tests (sanitizers)
+  race    the native tests without the sanitizers, for the race detectors
+Every few seconds it prints how far each build is ("build win: 120/345"), and in full what a
+compiler or linker writes; --quiet prints only that.
+  -j N      build N targets at once (default: VK_JOBS, or as many as ninja chooses)
+  --quiet   no progress lines
+  -h, --help  this text
+EOF
+}
+refuse() {
+  echo "tools/build.sh: $1" >&2
+  usage >&2
+  exit 2
+}
+
+jobs=${VK_JOBS:-}
+quiet=no
+trees=()
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    -h | --help) usage; exit 0 ;;
+    -j) [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || refuse "-j needs a number of jobs"; jobs=$2; shift ;;
+    -j*) [[ ${1#-j} =~ ^[1-9][0-9]*$ ]] || refuse "-j needs a number of jobs"; jobs=${1#-j} ;;
+    --quiet) quiet=yes ;;
+    -*) refuse "unknown option $1" ;;
+    win | native | race) trees+=("$1") ;;
+    *) refuse "unknown tree $1" ;;
+  esac
+  shift
+done
+[[ ${#trees[@]} -gt 0 ]] || refuse "name at least one tree"
+
+# The configure options of each tree: a new tree is one more line here and in the list above.
+configure_options() {
+  case $1 in
+    win) echo "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/mingw-i686.cmake" ;;
+    native) echo "" ;;
+    race) echo "-DVK_SANITIZE=OFF" ;;
+  esac
+}
+
+# Ninja's status lines, at most one every 5 seconds, and one at least every 10 while a step runs
+# long; every other line as it comes.
+progress() {
+  local tree=$1 line="" part now last=$SECONDS status="" rc
+  while true; do
+    rc=0
+    IFS= read -r -t 2 part || rc=$?
+    line+=$part
+    if [[ $rc -gt 128 ]]; then
+      if [[ $quiet == no && $((SECONDS - last)) -ge 10 ]]; then
+        echo "  build $tree: ${status:-starting}, still building ($((SECONDS - start)) s)"
+        last=$SECONDS
+      fi
+      continue
+    fi
+    [[ $rc -eq 0 || -n $line ]] || break
+    if [[ $line =~ ^\[([0-9]+/[0-9]+)\]\  ]]; then
+      status=${BASH_REMATCH[1]}
+      now=$SECONDS
+      if [[ $quiet == no && $((now - last)) -ge 5 ]]; then
+        echo "  build $tree: $status"
+        last=$now
+      fi
+    elif [[ $line == "ninja: no work to do." ]]; then
+      [[ $quiet == yes ]] || echo "  build $tree: up to date"
+      status=""
+    elif [[ $line != "ninja: Entering directory"* && $line != "-- "* ]]; then
+      echo "$line"
+    fi
+    line=""
+    [[ $rc -eq 0 ]] || break
+  done
+  [[ $quiet == yes || -z $status ]] || echo "  build $tree: $status"
+}
 
 # A build folder copied with the tree (cp -a) still names the first tree's sources, scripts and
 # prefix in what it generated, and its build.ninja would have it skip configuring: any build
@@ -19,12 +99,21 @@ forget_other_trees() {
     rm -rf -- "${cache%/*}"
   done
 }
+
 forget_other_trees
 "$root/tools/setup.sh"
 cd "$root"
-[[ -f build/win/build.ninja ]] ||
-  cmake -S . -B build/win -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
-[[ -f build/native/build.ninja ]] || cmake -S . -B build/native -G Ninja >/dev/null
-for side in "$@"; do
-  ninja -C "build/$side" --quiet
+mkdir -p build
+for tree in "${trees[@]}"; do
+  start=$SECONDS
+  if [[ ! -f build/$tree/build.ninja ]]; then
+    [[ $quiet == yes ]] || echo "  build $tree: configuring"
+    # shellcheck disable=SC2046
+    cmake -S . -B "build/$tree" -G Ninja $(configure_options "$tree") >"build/.configure-$tree.log" 2>&1 ||
+      { cat "build/.configure-$tree.log"; echo "  build $tree: configuring FAILED"; exit 1; }
+  fi
+  if ! NINJA_STATUS="[%f/%t] " ninja -C "build/$tree" ${jobs:+-j "$jobs"} | progress "$tree"; then
+    echo "  build $tree: FAILED"
+    exit 1
+  fi
 done

@@ -6,9 +6,21 @@
 # Usage: tools/fuzz.sh [SECONDS] [libFuzzer options]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+usage() {
+  cat <<'EOF'
+usage: tools/fuzz.sh [SECONDS] [-libFuzzer_option=VALUE]...
+Fuzzes the reading of a scenario file for SECONDS (default 60) on every core (VK_FUZZ_JOBS to
+choose), from the project's scenario files; failing inputs land in build/fuzz/found.
+  -h, --help  this text
+EOF
+}
+case ${1:-} in
+  -h | --help) usage; exit 0 ;;
+  --*) echo "tools/fuzz.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
+esac
 seconds=${1:-60}
 [[ $seconds =~ ^[1-9][0-9]{0,6}$ ]] ||
-  { echo "tools/fuzz.sh: SECONDS must be a whole number from 1 to 9999999" >&2; exit 2; }
+  { echo "tools/fuzz.sh: SECONDS must be a whole number from 1 to 9999999" >&2; usage >&2; exit 2; }
 [[ $# -gt 0 ]] && shift
 "$root/tools/setup.sh"
 cd "$root"

@@ -2,6 +2,20 @@
 # Installs what the build and the tests need, once; quiet when nothing is missing.
 set -euo pipefail
 
+usage() {
+  cat <<'EOF'
+usage: tools/setup.sh
+Installs the Debian packages the build and the tests need, with apt-get (as root, or through
+sudo), adding the i386 architecture first; prints nothing when nothing is missing.
+  -h, --help  this text
+EOF
+}
+case ${1:-} in
+  "") ;;
+  -h | --help) usage; exit 0 ;;
+  *) echo "tools/setup.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
+esac
+
 packages=(
   cmake ninja-build g++-mingw-w64-i686 g++-multilib gcc-multilib
   libgtest-dev:i386 libgmock-dev:i386 googletest libtoml11-dev

@@ -3,6 +3,11 @@
 # user's own, and a documents folder of its own for this run alone, removed when it ends.
 # Usage: tools/wine.sh PROGRAM.exe [ARGS...]
 set -euo pipefail
+usage() { echo "usage: tools/wine.sh PROGRAM.exe [ARGS...]: runs PROGRAM under wine, its prefix and home in build/wine"; }
+case ${1:-} in
+  -h | --help) usage; exit 0 ;;
+  "" | -*) [[ -z ${1:-} ]] || echo "tools/wine.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX="${VK_WINEPREFIX:-$root/build/wine/prefix}"
 export HOME="${VK_WINEHOME:-$root/build/wine/home}"

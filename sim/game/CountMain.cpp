@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/FormIds.h"
 #include "host/HostCall.h"
+#include "sim/Places.h"
 #include "sim/dispatch/Dispatch.h"
 #include "sim/extender/Extender.h"
-#include "sim/Places.h"
 #include "sim/script/ScriptMachine.h"
 #include "sim/world/World.h"
 #include "sim/game/CombatReference.h"
@@ -21,6 +22,8 @@
 #include "sim/game/PluginModule.h"
 #include "sim/game/PluginOutput.h"
 #include "sim/game/StepCounter.h"
+#include "sim/script/ScriptMachine.h"
+#include "sim/world/World.h"
 
 namespace sim::game {
 namespace {
@@ -37,8 +40,9 @@ struct Shape {
   unsigned addedForms = 0;     // the actor's added forms; the last is the marker
   bool questRunning = true;
   bool scriptObject = false;    // the game holds the actor's script object (lock count 1)
-  unsigned filesBeforeGap = 0;  // files after Skyrim.esm and then a node without an entry, so
-                                // that Velkarn.esp has no position and its ids stay unresolved
+  unsigned filesBeforeGap = 0;  // files after the base game's and then a node without an entry,
+                                // so that the plugin's file has no position and its ids stay
+                                // unresolved
 };
 
 struct Measure {
@@ -111,15 +115,15 @@ Actor* BuildGame(const Shape& shape) {
   World& world = TheWorld();
   world.Reset();
   world.keepSeen = false;
-  world.AddModFile("Skyrim.esm");
+  world.AddModFile(kBaseGameFileName);
   for (unsigned i = 0; i < shape.filesBeforeGap; ++i) {
     world.AddModFile(("Extra" + std::to_string(i) + ".esp").c_str());
   }
   if (shape.filesBeforeGap > 0) world.AddEntrylessNode();
-  world.AddModFile("Velkarn.esp");
-  TESForm* keyword = world.NewForm(world.IdIn("Skyrim.esm", 0x035D59));
-  TESForm* marker = world.NewForm(world.IdIn("Velkarn.esp", 0x3883));
-  TESQuest* quest = world.NewQuest(world.IdIn("Velkarn.esp", 0x3884), 1);
+  world.AddModFile(kPluginFileName);
+  TESForm* keyword = world.NewForm(world.IdIn(kBaseGameFileName, kKeywordLocalId));
+  TESForm* marker = world.NewForm(world.IdIn(kPluginFileName, kMarkerLocalId));
+  TESQuest* quest = world.NewQuest(world.IdIn(kPluginFileName, kControllerQuestLocalId), 1);
   if (!shape.questRunning) quest->flags = 0;
   gQuest = quest;
   Actor* actor = BuildActor(shape, world, keyword, marker);

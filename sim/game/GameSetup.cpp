@@ -1,13 +1,12 @@
 #include "sim/game/GameSetup.h"
 
+#include "gamedata/FormIds.h"
 #include "sim/script/ScriptMachine.h"
 #include "sim/world/World.h"
 
 namespace sim::game {
 namespace {
 
-constexpr const char* kPluginFile = "Velkarn.esp";
-constexpr std::uint32_t kControllerQuestLocalId = 0x3884;
 // Forms of no file get ids in a range of their own, apart from the world's run-time records.
 constexpr FormId kFirstOtherId = 0xFF100000;
 
@@ -86,7 +85,7 @@ std::string BuildGame(const Scenario& scenario, Game& game) {
   }
   if (setup.quest) {
     game.quest =
-        world.NewQuest(world.IdIn(kPluginFile, kControllerQuestLocalId), setup.quest->aliases);
+        world.NewQuest(world.IdIn(kPluginFileName, kControllerQuestLocalId), setup.quest->aliases);
     game.quest->flags = setup.quest->flags;
     game.quest->state = setup.quest->state;
     game.builtAliases = setup.quest->aliases;

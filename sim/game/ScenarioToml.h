@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/game/ScenarioLimits.h"
+#include "sim/game/ScenarioNames.h"
 #include "sim/game/ScenarioText.h"
 
 namespace sim::game::toml_read {
@@ -66,9 +67,19 @@ inline bool Boolean(const toml::value& v, const std::string& field) {
   return v.as_boolean();
 }
 
+// A string with the mod's names in it replaced (ScenarioNames.h).
+inline std::string Expanded(const toml::value& v, const std::string& field) {
+  std::string unknown;
+  std::string text = ExpandModNames(v.as_string().str, unknown);
+  if (!unknown.empty()) {
+    Fail(v, field + ": unknown name \"" + Quoted(unknown) + "\"", "one of: " + ModNameList());
+  }
+  return text;
+}
+
 inline std::string Text(const toml::value& v, const std::string& field) {
   if (!v.is_string()) Fail(v, field + " must be a string", "expected a string");
-  return v.as_string().str;
+  return Expanded(v, field);
 }
 
 inline const toml::array& Array(const toml::value& v, const std::string& field,
@@ -85,7 +96,7 @@ inline std::vector<std::string> Lines(const toml::value& v, const std::string& f
   std::vector<std::string> lines;
   for (const toml::value& item : Array(v, field)) {
     if (!item.is_string()) Fail(item, field + " must hold strings only", "expected a string");
-    lines.push_back(item.as_string().str);
+    lines.push_back(Expanded(item, field));
   }
   return lines;
 }

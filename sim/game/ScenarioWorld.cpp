@@ -2,14 +2,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "gamedata/FormIds.h"
 #include "sim/game/ScenarioText.h"
 #include "sim/game/ScenarioToml.h"
 
 namespace sim::game::toml_read {
 namespace {
 
-constexpr const char* kPluginFile = "Velkarn.esp";
-constexpr const char* kBaseFile = "Skyrim.esm";
 // Form ids hold a file's position in 8 bits, and 0xFF is no position.
 constexpr std::size_t kMostNodes = 255;
 constexpr std::size_t kLongestName = 259;
@@ -30,8 +29,8 @@ FormName OfFile(const toml::value& at, const WorldSetup& world, const std::strin
 // "keyword", "marker", "other", "none" or "File.esp:0x123".
 FormName ReadForm(const toml::value& v, const WorldSetup& world, const std::string& field) {
   const std::string text = Text(v, field);
-  if (text == "keyword") return OfFile(v, world, kBaseFile, 0x035D59, field);
-  if (text == "marker") return OfFile(v, world, kPluginFile, 0x3883, field);
+  if (text == "keyword") return OfFile(v, world, kBaseGameFileName, kKeywordLocalId, field);
+  if (text == "marker") return OfFile(v, world, kPluginFileName, kMarkerLocalId, field);
   if (text == "other") return {FormName::Kind::Other, {}, 0};
   if (text == "none") return {FormName::Kind::None, {}, 0};
   const std::size_t colon = text.rfind(':');
@@ -88,10 +87,10 @@ ActorSetup ReadActor(const toml::value& t, const WorldSetup& world) {
 QuestSetup ReadQuest(const toml::value& t, const WorldSetup& world) {
   Table(t, "[quest]");
   AllowKeys(t, {"flags", "state", "aliases"}, "[quest]");
-  if (!Loaded(world, kPluginFile)) {
+  if (!Loaded(world, kPluginFileName)) {
     Fail(t,
-         "[quest]: the controller quest is a form of Velkarn.esp, which is not in "
-         "world.load-order",
+         std::string("[quest]: the controller quest is a form of ") + kPluginFileName +
+             ", which is not in world.load-order",
          "here");
   }
   QuestSetup quest;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
+#include "gamedata/FormIds.h"
 #include "sim/game/Scenario.h"
 
 namespace {
@@ -128,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "input.toml:6:", "unknown actor \"bandti\" in expect.reasons"},
         Refused{"ReasonNotAText", kBandit + kStart + "[expect]\nreasons = { bandit = 1 }\n",
                 "input.toml:6:", "expect.reasons.bandit must be a string"},
+        Refused{"UnknownModName", kStart + "[world]\nload-order = [\"$plugin-fle\"]\n",
+                "input.toml:4:", "unknown name \"$plugin-fle\" (one of: $plugin-file"},
         Refused{"SyntaxErrorOnALongLine", kStart + "about = \"" + std::string(200000, 'x'),
                 "input.toml:3:", "about"}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
@@ -167,6 +171,36 @@ TEST(ReadScenario, ReadsAFileAtEachBound) {
   EXPECT_EQ(scenario.steps.size(), 10000u);
   EXPECT_EQ(scenario.steps[0].actors.size(), 1000u);
   EXPECT_EQ(scenario.world.loadOrder.size(), 255u);
+}
+
+// The mod's names stand for the values built into the DLL inside any string; a "$" that starts
+// no name is kept.
+TEST(ReadScenario, ModNamesStandForTheBuiltInValues) {
+  const std::string text =
+      "about = \"$quest-id for $5\"\n"
+      "[world]\nload-order = [\"$base-file\", \"Update.esm\", \"$plugin-file\"]\n"
+      "[[actor]]\nname = \"bandit\"\n"
+      "race-keywords = [\"keyword\", \"Update.esm:$keyword-id\"]\n"
+      "added-forms = [\"$plugin-file:$marker-id\"]\n"
+      "[expect]\nlog = [\"warning: $plugin-file is not active.\"]\n" +
+      kStart;
+  sim::game::Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(sim::game::ReadScenarioText("input.toml", text, scenario, error)) << error;
+  using sim::game::FormName;
+  const FormName ofBase{FormName::Kind::OfFile, kBaseGameFileName, kKeywordLocalId};
+  const FormName ofUpdate{FormName::Kind::OfFile, "Update.esm", kKeywordLocalId};
+  const FormName marker{FormName::Kind::OfFile, kPluginFileName, kMarkerLocalId};
+  char questId[16];
+  std::snprintf(questId, sizeof questId, "0x%06X", static_cast<unsigned>(kControllerQuestLocalId));
+  EXPECT_EQ(scenario.about, std::string(questId) + " for $5");
+  EXPECT_THAT(scenario.world.loadOrder,
+              ::testing::ElementsAre(kBaseGameFileName, "Update.esm", kPluginFileName));
+  ASSERT_EQ(scenario.world.actors.size(), 1u);
+  EXPECT_THAT(*scenario.world.actors[0].raceKeywords, ::testing::ElementsAre(ofBase, ofUpdate));
+  EXPECT_THAT(scenario.world.actors[0].addedForms, ::testing::ElementsAre(marker));
+  EXPECT_THAT(*scenario.expect.log, ::testing::ElementsAre(std::string("warning: ") +
+                                                           kPluginFileName + " is not active."));
 }
 
 }  // namespace

@@ -16,11 +16,15 @@ while IFS= read -r -d '' link; do links+=("$link"); done \
 for link in "${links[@]}"; do ln -sfn "$elsewhere" "$link"; done
 rm -rf "$home/My Games"
 
+rc=0
+out=$("$root/tools/scenario.sh" --no-build "$root/sim/scenarios/default.toml" 2>&1) || rc=$?
+if [[ $rc -ne 0 ]]; then
+  echo "FAILED: the default scenario, run to see where its log lands, ended with exit status $rc:"
+  echo "$out"
+  exit 1
+fi
+
 status=0
-"$root/tools/scenario.sh" --no-build "$root/sim/scenarios/default.toml" >/dev/null || {
-  echo "FAILED: the default scenario did not meet its expectations"
-  status=1
-}
 if [[ -n $(ls -A "$elsewhere") ]]; then
   echo "FAILED: the run wrote into the folder the links pointed at:"
   find "$elsewhere"

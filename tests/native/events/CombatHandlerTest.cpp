@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "EventsFixture.h"
+#include "gamedata/FormIds.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class CombatHandlerTest : public EventsTest {
   using EventsTest::marker;
   using EventsTest::quest;
   using fixtures::WorldTest::world;
-  FormId QuestId() const { return world.IdIn("Velkarn.esp", 0x3884); }
+  FormId QuestId() const { return world.IdIn(kPluginFileName, kControllerQuestLocalId); }
 
  protected:
   void SetUp() override {
@@ -25,7 +26,7 @@ class CombatHandlerTest : public EventsTest {
     Installed();
   }
 
-  FormId KeywordId() const { return world.IdIn("Skyrim.esm", 0x035D59); }
+  FormId KeywordId() const { return world.IdIn(kBaseGameFileName, kKeywordLocalId); }
 
   void ExpectSentFor(const sim::QueuedEvent& event, const Actor* source, std::uint32_t state) {
     EXPECT_EQ(event.target, TargetHandle(quest));

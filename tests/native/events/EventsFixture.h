@@ -8,11 +8,17 @@
 
 #include "events/StaticObjects.h"
 #include "fixtures/WorldFixture.h"
+#include "gamedata/FormIds.h"
 #include "host/RuntimeBinding.h"
 #include "log/IDebugLog.h"
 #include "plugin/PluginGlobals.h"
 #include "sim/dispatch/Dispatch.h"
 #include "sim/script/ScriptMachine.h"
+
+// The set-up's line when the plugin's file is not in the mod list, as printed.
+inline std::string NotActiveLine() {
+  return std::string("warning: ") + kPluginFileName + " is not active.\n";
+}
 
 // A game with the base game's file and the plugin's, the race keyword, the marker, a running
 // controller quest with one alias, and an actor of the watched kind. With no log file open, the
@@ -25,10 +31,10 @@ class EventsTest : public fixtures::WorldTest {
     sim::ResetDispatchers();
     sim::TheScript().Reset();
     baseline_ = sim::TheScript().Balances();
-    fixtures::LoadOrder({"Skyrim.esm", "Velkarn.esp"});
-    keyword = world.NewForm(world.IdIn("Skyrim.esm", 0x035D59));
-    marker = world.NewForm(world.IdIn("Velkarn.esp", 0x3883));
-    quest = world.NewQuest(world.IdIn("Velkarn.esp", 0x3884), 1);
+    fixtures::LoadOrder({kBaseGameFileName, kPluginFileName});
+    keyword = world.NewForm(world.IdIn(kBaseGameFileName, kKeywordLocalId));
+    marker = world.NewForm(world.IdIn(kPluginFileName, kMarkerLocalId));
+    quest = world.NewQuest(world.IdIn(kPluginFileName, kControllerQuestLocalId), 1);
     watchedRace = fixtures::RaceWithKeywords({keyword});
     actor = fixtures::ActorWithRace(watchedRace);
   }

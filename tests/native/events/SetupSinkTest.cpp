@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "EventsFixture.h"
+#include "gamedata/FormIds.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using SetupSinkTest = EventsTest;
 TEST_F(SetupSinkTest, WithThePluginFileInstallsTheCombatHandlerAndRetires) {
   Load();
   EXPECT_EQ(MagicEffect(), "registers papyrus\nregisters events\n");
-  EXPECT_EQ(gPluginGlobals.keywordFormId, 0x00035D59u);
+  EXPECT_EQ(gPluginGlobals.keywordFormId, MakeFormId(0, kKeywordLocalId));
   EXPECT_THAT(sim::SinksOf(gRuntime.combatDispatcher), ElementsAre(&TheCombatHandler()));
   EXPECT_THAT(sim::SinksOf(gRuntime.magicEffectDispatcher), IsEmpty());
   EXPECT_THAT(
@@ -26,9 +27,9 @@ TEST_F(SetupSinkTest, WithThePluginFileInstallsTheCombatHandlerAndRetires) {
 }
 
 TEST_F(SetupSinkTest, WithoutThePluginFileOnlyWarnsAndRetires) {
-  fixtures::LoadOrder({"Skyrim.esm", "Other.esp"});
+  fixtures::LoadOrder({kBaseGameFileName, "Other.esp"});
   Load();
-  EXPECT_EQ(MagicEffect(), "warning: Velkarn.esp is not active.\n");
+  EXPECT_EQ(MagicEffect(), NotActiveLine());
   EXPECT_EQ(gPluginGlobals.keywordFormId, 0u);
   EXPECT_THAT(sim::SinksOf(gRuntime.combatDispatcher), IsEmpty());
   EXPECT_THAT(sim::SinksOf(gRuntime.magicEffectDispatcher), IsEmpty());
@@ -49,13 +50,13 @@ TEST_F(SetupSinkTest, TheCombatHandlerSeesTheKeywordIdFromTheMomentItIsAdded) {
 
 // The entry walk passes over nodes without an entry, so the file still counts as active.
 TEST_F(SetupSinkTest, FindsThePluginFileBehindANodeWithoutEntry) {
-  fixtures::LoadOrder({"Skyrim.esm", fixtures::NoEntry(), "Velkarn.esp"});
+  fixtures::LoadOrder({kBaseGameFileName, fixtures::NoEntry(), kPluginFileName});
   Load();
   EXPECT_EQ(MagicEffect(), "registers papyrus\nregisters events\n");
 }
 
 TEST_F(SetupSinkTest, WithoutTheBaseGameFileInstallsAHandlerThatSendsNothing) {
-  fixtures::LoadOrder({"Velkarn.esp"});
+  fixtures::LoadOrder({kPluginFileName});
   Load();
   EXPECT_EQ(MagicEffect(), "registers papyrus\nregisters events\n");
   EXPECT_EQ(gPluginGlobals.keywordFormId, 0u);
@@ -69,10 +70,10 @@ TEST_F(SetupSinkTest, WithoutTheBaseGameFileInstallsAHandlerThatSendsNothing) {
 TEST_F(SetupSinkTest, ADeliveryAgainRepeatsTheWholeRun) {
   Load();
   MagicEffect();
-  fixtures::LoadOrder({"Other.esm", "Skyrim.esm", "Velkarn.esp"});
+  fixtures::LoadOrder({"Other.esm", kBaseGameFileName, kPluginFileName});
   Load();
   EXPECT_EQ(MagicEffect(), "registers papyrus\nregisters events\n");
-  EXPECT_EQ(gPluginGlobals.keywordFormId, 0x01035D59u);
+  EXPECT_EQ(gPluginGlobals.keywordFormId, MakeFormId(1, kKeywordLocalId));
   EXPECT_THAT(sim::SinksOf(gRuntime.combatDispatcher),
               ElementsAre(&TheCombatHandler(), &TheCombatHandler()));
   EXPECT_THAT(sim::SinksOf(gRuntime.magicEffectDispatcher), IsEmpty());
@@ -90,15 +91,14 @@ TEST_F(SetupSinkTest, IgnoresTheEventRecordAndReturnsZero) {
   }
   fixtures::LoadOrder({});
   result = 1;
-  EXPECT_EQ(PrintedByHandleEvent(&TheSetupSink(), record, &result),
-            "warning: Velkarn.esp is not active.\n");
+  EXPECT_EQ(PrintedByHandleEvent(&TheSetupSink(), record, &result), NotActiveLine());
   EXPECT_EQ(result, 0u);
 }
 
 TEST_F(SetupSinkTest, NoDataHandlerMeansThePluginFileIsNotActive) {
   world.RemoveDataHandler();
   Load();
-  EXPECT_EQ(MagicEffect(), "warning: Velkarn.esp is not active.\n");
+  EXPECT_EQ(MagicEffect(), NotActiveLine());
 }
 
 }  // namespace

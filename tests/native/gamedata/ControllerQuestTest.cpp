@@ -3,6 +3,7 @@
 
 #include "fixtures/WorldFixture.h"
 #include "gamedata/ControllerQuest.h"
+#include "gamedata/FormIds.h"
 #include "plugin/PluginGlobals.h"
 
 namespace {
@@ -14,38 +15,39 @@ using testing::ElementsAre;
 using ControllerQuest = fixtures::WorldTest;
 
 TEST_F(ControllerQuest, FileAtPositionZeroGivesANonZeroIdThatStaysCached) {
-  LoadOrder({"Velkarn.esp", "Skyrim.esm"});
-  TESQuest* quest = world.NewQuest(0x00003884, 1);
+  LoadOrder({kPluginFileName, kBaseGameFileName});
+  TESQuest* quest = world.NewQuest(MakeFormId(0, kControllerQuestLocalId), 1);
 
   EXPECT_EQ(GetControllerQuest(), reinterpret_cast<TESForm*>(quest));
-  EXPECT_EQ(gPluginGlobals.controllerQuestId, 0x00003884u);
+  EXPECT_EQ(gPluginGlobals.controllerQuestId, MakeFormId(0, kControllerQuestLocalId));
 
   // The cached id serves even once the list no longer shows the file.
-  LoadOrder({"Skyrim.esm"});
+  LoadOrder({kBaseGameFileName});
   EXPECT_EQ(GetControllerQuest(), reinterpret_cast<TESForm*>(quest));
-  EXPECT_THAT(world.seen.lookups, ElementsAre(0x00003884u, 0x00003884u));
+  EXPECT_THAT(world.seen.lookups, ElementsAre(MakeFormId(0, kControllerQuestLocalId),
+                                              MakeFormId(0, kControllerQuestLocalId)));
 }
 
 TEST_F(ControllerQuest, IdTakesTheFilePosition) {
-  LoadOrder({"Skyrim.esm", "Update.esm", "Velkarn.esp"});
-  TESQuest* quest = world.NewQuest(world.IdIn("Velkarn.esp", 0x3884), 0);
+  LoadOrder({kBaseGameFileName, "Update.esm", kPluginFileName});
+  TESQuest* quest = world.NewQuest(world.IdIn(kPluginFileName, kControllerQuestLocalId), 0);
 
   EXPECT_EQ(GetControllerQuest(), reinterpret_cast<TESForm*>(quest));
-  EXPECT_THAT(world.seen.lookups, ElementsAre(0x02003884u));
+  EXPECT_THAT(world.seen.lookups, ElementsAre(MakeFormId(2, kControllerQuestLocalId)));
 }
 
 // While the file is absent nothing is looked up and every call walks the list again.
 TEST_F(ControllerQuest, AbsentFileGivesNoneWithoutLookupUntilItAppears) {
-  LoadOrder({"Skyrim.esm", NoEntry(), "Velkarn.esp"});
+  LoadOrder({kBaseGameFileName, NoEntry(), kPluginFileName});
   EXPECT_EQ(GetControllerQuest(), nullptr);
   EXPECT_EQ(GetControllerQuest(), nullptr);
   EXPECT_EQ(gPluginGlobals.controllerQuestId, 0u);
   EXPECT_TRUE(world.seen.lookups.empty());
 
-  LoadOrder({"Skyrim.esm", "Velkarn.esp"});
-  TESQuest* quest = world.NewQuest(0x01003884, 1);
+  LoadOrder({kBaseGameFileName, kPluginFileName});
+  TESQuest* quest = world.NewQuest(MakeFormId(1, kControllerQuestLocalId), 1);
   EXPECT_EQ(GetControllerQuest(), reinterpret_cast<TESForm*>(quest));
-  EXPECT_THAT(world.seen.lookups, ElementsAre(0x01003884u));
+  EXPECT_THAT(world.seen.lookups, ElementsAre(MakeFormId(1, kControllerQuestLocalId)));
 }
 
 TEST_F(ControllerQuest, WithoutDataHandlerGivesNoneWithoutLookup) {
@@ -56,13 +58,14 @@ TEST_F(ControllerQuest, WithoutDataHandlerGivesNoneWithoutLookup) {
 
 // The form is not kept: a lookup that yields none gives none, and the next call asks again.
 TEST_F(ControllerQuest, LookupYieldingNoneKeepsTheIdAndAsksAgain) {
-  LoadOrder({"Skyrim.esm", "Velkarn.esp"});
+  LoadOrder({kBaseGameFileName, kPluginFileName});
   EXPECT_EQ(GetControllerQuest(), nullptr);
-  EXPECT_EQ(gPluginGlobals.controllerQuestId, 0x01003884u);
+  EXPECT_EQ(gPluginGlobals.controllerQuestId, MakeFormId(1, kControllerQuestLocalId));
 
-  TESQuest* quest = world.NewQuest(0x01003884, 1);
+  TESQuest* quest = world.NewQuest(MakeFormId(1, kControllerQuestLocalId), 1);
   EXPECT_EQ(GetControllerQuest(), reinterpret_cast<TESForm*>(quest));
-  EXPECT_THAT(world.seen.lookups, ElementsAre(0x01003884u, 0x01003884u));
+  EXPECT_THAT(world.seen.lookups, ElementsAre(MakeFormId(1, kControllerQuestLocalId),
+                                              MakeFormId(1, kControllerQuestLocalId)));
 }
 
 }  // namespace

@@ -11,76 +11,70 @@
 namespace {
 
 struct NameCase {
-  const char* listed;  // as the mod list's entry holds it
+  std::string listed;  // as the mod list's entry holds it
   bool matches;
+  std::string what;
 };
 
 // The entry's name field, whole, as the mod list keeps it: the word compare reads past the NUL.
 bool Matches(const KnownFileName& known, const char* wanted, const NameCase& c,
-             const char* afterNul = "") {
+             const char* afterNul) {
   ModEntry entry{};
-  std::strcpy(entry.name, c.listed);
-  std::strcpy(entry.name + std::strlen(c.listed) + 1, afterNul);
+  std::strcpy(entry.name, c.listed.c_str());
+  std::strcpy(entry.name + c.listed.size() + 1, afterNul);
   EXPECT_EQ(SameFileName(entry.name, wanted), c.matches) << "the byte-wise compare disagrees";
   return known.Matches(entry.name);
 }
 
-// The name with one of its first four bytes changed, and with all four: alike from the second
-// word on, so that a compare that passes over the first word takes them.
-std::vector<std::string> FirstWordChanged(const std::string& name) {
-  const auto other = [](char c) { return c == 'X' || c == 'x' ? 'Y' : 'X'; };
-  std::vector<std::string> changed;
-  std::string all = name;
-  for (std::size_t i = 0; i < 4 && i < name.size(); ++i) {
-    changed.push_back(name);
-    changed.back()[i] = other(name[i]);
-    all[i] = other(name[i]);
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The cases for a known name, made from the name itself: its letters in other cases, every
+// shorter and a longer name, and names that differ from it in one byte in the ways a word-wise
+// compare could miss.
+std::vector<NameCase> CasesFor(const std::string& name) {
+  std::vector<NameCase> cases = {{name, true, "as written"}, {"", false, "empty"}};
+  std::string upper = name, lower = name, mixed = name;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (!IsLetter(name[i])) continue;
+    upper[i] = static_cast<char>(name[i] & ~0x20);
+    lower[i] = static_cast<char>(name[i] | 0x20);
+    mixed[i] = static_cast<char>(i % 2 ? name[i] | 0x20 : name[i] & ~0x20);
   }
-  changed.push_back(all);
-  return changed;
+  cases.push_back({upper, true, "upper case"});
+  cases.push_back({lower, true, "lower case"});
+  cases.push_back({mixed, true, "mixed case"});
+  for (std::size_t length = 1; length < name.size(); ++length) {
+    cases.push_back({name.substr(0, length), false, "shorter, " + std::to_string(length)});
+  }
+  cases.push_back({name + "2", false, "longer"});
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char byte = name[i];
+    std::string changed = name;
+    if (IsLetter(byte)) {
+      changed[i] = static_cast<char>(byte | 0x80);  // a Latin letter: not folded, in either case
+      cases.push_back({changed, false, "bit 7 set at " + std::to_string(i)});
+      changed[i] = static_cast<char>(byte ^ 0x01);
+      cases.push_back({changed, false, "another letter at " + std::to_string(i)});
+    } else {
+      changed[i] = static_cast<char>(byte ^ 0x20);  // bit 5 folds letters only
+      cases.push_back({changed, false, "bit 5 changed at " + std::to_string(i)});
+    }
+  }
+  return cases;
 }
 
 // Four bytes at a time, a name known at build time compares as SameFileName does.
 TEST(KnownFileName, ComparesAsSameFileName) {
-  const NameCase plugin[] = {
-      {"Velkarn.esp", true},      // as written
-      {"VELKARN.ESP", true},      // ASCII letters in either case
-      {"vElKaRn.EsP", true},      // mixed
-      {"Velkarn.es", false},      // shorter, ends inside the last word
-      {"Velkarn.", false},        // ends at a word's end
-      {"Velkarn.esp2", false},    // longer
-      {"Velkarn\016esp", false},  // '.' less bit 5
-      {"Velk\xC1rn.esp", false},  // Latin letters are not folded
-      {"Velk\xE1rn.esp", false},  // in either case
-      {"Velkxxxx.esp", false},    // first word alike only
-      {"Velkarn.esq", false},     // all but the last byte alike
-      {"", false},                // empty
-  };
-
-  for (const NameCase& c : plugin) {
-    SCOPED_TRACE(c.listed);
-    EXPECT_EQ(Matches(kPluginFile, kPluginFileName, c), c.matches);
-    EXPECT_EQ(Matches(kPluginFile, kPluginFileName, c, "garbage"), c.matches);
-  }
-  // Eleven bytes with the NUL: the last word's fourth byte lies past the name.
-  const NameCase base[] = {
-      {"Skyrim.esm", true},
-      {"SKYRIM.ESM", true},
-      {"Skyrim.es", false},
-      {"Skyrim.esmX", false},
-  };
-  for (const NameCase& c : base) {
-    SCOPED_TRACE(c.listed);
-    EXPECT_EQ(Matches(kBaseGameFile, kBaseGameFileName, c), c.matches);
-    EXPECT_EQ(Matches(kBaseGameFile, kBaseGameFileName, c, "X"), c.matches);
-  }
-  for (const std::string& name : FirstWordChanged(kPluginFileName)) {
-    SCOPED_TRACE(name);
-    EXPECT_FALSE(Matches(kPluginFile, kPluginFileName, {name.c_str(), false}));
-  }
-  for (const std::string& name : FirstWordChanged(kBaseGameFileName)) {
-    SCOPED_TRACE(name);
-    EXPECT_FALSE(Matches(kBaseGameFile, kBaseGameFileName, {name.c_str(), false}));
+  const struct {
+    const KnownFileName& known;
+    const char* name;
+  } knownNames[] = {{kPluginFile, kPluginFileName}, {kBaseGameFile, kBaseGameFileName}};
+  for (const auto& known : knownNames) {
+    for (const NameCase& c : CasesFor(known.name)) {
+      SCOPED_TRACE(std::string(known.name) + ": " + c.what + ", \"" + c.listed + "\"");
+      EXPECT_EQ(Matches(known.known, known.name, c, ""), c.matches);
+      EXPECT_EQ(Matches(known.known, known.name, c, "garbage"), c.matches);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fixtures/WorldFixture.h"
+#include "gamedata/FormIds.h"
 #include "gamedata/Marker.h"
 #include "plugin/PluginGlobals.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 using fixtures::LoadOrder;
 
-constexpr FormId kMarkerId = 0x01003883;  // "Velkarn.esp" second in the load order
+constexpr FormId kMarkerId =
+    MakeFormId(1, kMarkerLocalId);  // kPluginFileName second in the load order
 
 enum class Element { Marker, Other, None };
 enum class Shape { Array, Single, NoData };
@@ -30,7 +32,7 @@ class ActorMarker : public fixtures::WorldTest, public testing::WithParamInterfa
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    LoadOrder({"Skyrim.esm", "Velkarn.esp"});
+    LoadOrder({kBaseGameFileName, kPluginFileName});
     // Looked up nowhere: the test compares ids, so the marker need not be findable.
     marker = world.NewForm(kMarkerId);
     world.Forget(kMarkerId);
@@ -100,13 +102,13 @@ TEST_F(ActorMarker, SameIdOnAnotherFormMatches) {
 TEST_F(ActorMarker, CachedIdSparesTheWalk) {
   Actor* actor = fixtures::ActorWithRace(nullptr, {marker});
   EXPECT_TRUE(ActorHasMarker(actor));
-  LoadOrder({"Skyrim.esm"});
+  LoadOrder({kBaseGameFileName});
   EXPECT_TRUE(ActorHasMarker(actor));
 }
 
 // Without the file the scan compares with 0, and the next call walks the list again.
 TEST_F(ActorMarker, AbsentFileScansWithZeroAndRetries) {
-  LoadOrder({"Skyrim.esm"});
+  LoadOrder({kBaseGameFileName});
   Actor* actor = fixtures::ActorWithRace(nullptr, {marker, other});
   EXPECT_FALSE(ActorHasMarker(actor));
   EXPECT_EQ(gPluginGlobals.markerFormId, 0u);
@@ -114,7 +116,7 @@ TEST_F(ActorMarker, AbsentFileScansWithZeroAndRetries) {
   Actor* withIdZero = fixtures::ActorWithRace(nullptr, {world.NewForm(0)});
   EXPECT_TRUE(ActorHasMarker(withIdZero));
 
-  LoadOrder({"Skyrim.esm", "Velkarn.esp"});
+  LoadOrder({kBaseGameFileName, kPluginFileName});
   EXPECT_TRUE(ActorHasMarker(actor));
   EXPECT_EQ(gPluginGlobals.markerFormId, kMarkerId);
   EXPECT_FALSE(ActorHasMarker(withIdZero));

@@ -28,10 +28,21 @@ void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
 class ModListWalks : public fixtures::WorldTest, public testing::WithParamInterface<WalkCase> {};
 
+// The plugin's file's name as the cases need it changed.
+std::string SwappedCase(std::string name) {
+  for (char& c : name) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) c ^= 0x20;
+  }
+  return name;
+}
+const std::string kPluginSwapped = SwappedCase(kPluginFileName);
+const std::string kPluginLonger = std::string(kPluginFileName) + "2";
+const std::string kPluginShorter(kPluginFileName, sizeof kPluginFileName - 2);
+
 // The plugin's own walks compare with the names it knows when it is built, not with a text.
 const KnownFileName* KnownAs(const std::string& name) {
-  if (name == "Velkarn.esp") return &kPluginFile;
-  if (name == "Skyrim.esm") return &kBaseGameFile;
+  if (name == kPluginFileName) return &kPluginFile;
+  if (name == kBaseGameFileName) return &kBaseGameFile;
   return nullptr;
 }
 
@@ -51,30 +62,31 @@ TEST_P(ModListWalks, FindPositionAndEntry) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModListWalks,
     testing::Values(
-        WalkCase{"SecondFile", {"Skyrim.esm", "Velkarn.esp"}, "Velkarn.esp", 1, 1},
-        WalkCase{"FirstFile", {"Velkarn.esp", "Skyrim.esm"}, "Velkarn.esp", 0, 0},
-        WalkCase{"Absent", {"Skyrim.esm", "Update.esm"}, "Velkarn.esp", 0xFF, -1},
-        WalkCase{"EmptyList", {}, "Velkarn.esp", 0xFF, -1},
-        WalkCase{"FirstNodeWithoutEntry", {NoEntry(), "Velkarn.esp"}, "Velkarn.esp", 0xFF, 1},
+        WalkCase{"SecondFile", {kBaseGameFileName, kPluginFileName}, kPluginFileName, 1, 1},
+        WalkCase{"FirstFile", {kPluginFileName, kBaseGameFileName}, kPluginFileName, 0, 0},
+        WalkCase{"Absent", {kBaseGameFileName, "Update.esm"}, kPluginFileName, 0xFF, -1},
+        WalkCase{"EmptyList", {}, kPluginFileName, 0xFF, -1},
+        WalkCase{"FirstNodeWithoutEntry", {NoEntry(), kPluginFileName}, kPluginFileName, 0xFF, 1},
         WalkCase{"FirstNodeWithoutEntryHidesEveryName",
-                 {NoEntry(), "Skyrim.esm"},
-                 "Skyrim.esm",
+                 {NoEntry(), kBaseGameFileName},
+                 kBaseGameFileName,
                  0xFF,
                  1},
         WalkCase{"EntrylessNodeEndsThePositionWalk",
-                 {"Skyrim.esm", NoEntry(), "Velkarn.esp"},
-                 "Velkarn.esp",
+                 {kBaseGameFileName, NoEntry(), kPluginFileName},
+                 kPluginFileName,
                  0xFF,
                  2},
-        WalkCase{"BeforeAnEntrylessNode", {"Skyrim.esm", NoEntry()}, "Skyrim.esm", 0, 0},
-        WalkCase{"AsciiCaseIgnored", {"Skyrim.esm", "vELKARN.ESP"}, "Velkarn.esp", 1, 1},
+        WalkCase{"BeforeAnEntrylessNode", {kBaseGameFileName, NoEntry()}, kBaseGameFileName, 0, 0},
+        WalkCase{
+            "AsciiCaseIgnored", {kBaseGameFileName, kPluginSwapped.c_str()}, kPluginFileName, 1, 1},
         WalkCase{"LatinLettersNotFolded", {"Velk\xC9rn.esp"}, "Velk\xE9rn.esp", 0xFF, -1},
         WalkCase{"NonLettersTwentyApartDiffer", {"[Velkarn]@.esp"}, "{Velkarn}`.esp", 0xFF, -1},
-        WalkCase{"WantedNameLonger", {"Velkarn.es"}, "Velkarn.esp", 0xFF, -1},
-        WalkCase{"WantedNameShorter", {"Velkarn.esp2"}, "Velkarn.esp", 0xFF, -1},
+        WalkCase{"WantedNameLonger", {kPluginShorter.c_str()}, kPluginFileName, 0xFF, -1},
+        WalkCase{"WantedNameShorter", {kPluginLonger.c_str()}, kPluginFileName, 0xFF, -1},
         WalkCase{"FirstOfTwoSameNamesWins",
-                 {"Skyrim.esm", "Velkarn.esp", "VELKARN.esp"},
-                 "Velkarn.esp",
+                 {kBaseGameFileName, kPluginFileName, kPluginSwapped.c_str()},
+                 kPluginFileName,
                  1,
                  1}),
     [](const testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
@@ -82,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
 using ModList = fixtures::WorldTest;
 
 TEST_F(ModList, WithoutDataHandlerNoFileIsFound) {
-  EXPECT_EQ(FindModIndex(nullptr, "Skyrim.esm"), 0xFF);
-  EXPECT_EQ(FindModEntry(nullptr, "Skyrim.esm"), nullptr);
+  EXPECT_EQ(FindModIndex(nullptr, kBaseGameFileName), 0xFF);
+  EXPECT_EQ(FindModEntry(nullptr, kBaseGameFileName), nullptr);
 }
 
 // Positions above 255 do not fit a form id's prefix; counted in 8 bits they would wrap onto
@@ -95,7 +107,7 @@ class LongModList : public fixtures::WorldTest, public testing::WithParamInterfa
     for (int i = 0; i < 300; ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "File%03d.esp", i);
-      ModEntry* entry = world.AddModFile(i == position ? "Velkarn.esp" : name);
+      ModEntry* entry = world.AddModFile(i == position ? kPluginFileName : name);
       if (i == position) plugin = entry;
     }
     return plugin;
@@ -106,14 +118,14 @@ TEST_P(LongModList, FileAtPosition255OrBeyondIsNotFound) {
   const int position = GetParam();
   const ModEntry* plugin = LoadThreeHundredWithPluginAt(position);
   const int expected = position < 255 ? position : 0xFF;
-  EXPECT_EQ(FindModIndex(world.TheDataHandler(), "Velkarn.esp"), expected);
-  EXPECT_EQ(FindModEntry(FirstModNode(world.TheDataHandler()), "Velkarn.esp"), plugin);
+  EXPECT_EQ(FindModIndex(world.TheDataHandler(), kPluginFileName), expected);
+  EXPECT_EQ(FindModEntry(FirstModNode(world.TheDataHandler()), kPluginFileName), plugin);
   EXPECT_EQ(FindModIndex(world.TheDataHandler(), kPluginFile), expected);
   EXPECT_EQ(FindModEntry(FirstModNode(world.TheDataHandler()), kPluginFile), plugin);
 
   TESForm* quest = GetControllerQuest();
   if (position < 255) {
-    EXPECT_EQ(gPluginGlobals.controllerQuestId, FormId(position) << 24 | 0x3884);
+    EXPECT_EQ(gPluginGlobals.controllerQuestId, MakeFormId(position, kControllerQuestLocalId));
   } else {
     EXPECT_EQ(quest, nullptr);
     EXPECT_EQ(gPluginGlobals.controllerQuestId, 0u);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixtures/WorldFixture.h"
+#include "gamedata/FormIds.h"
 #include "gamedata/RaceKeyword.h"
 #include "plugin/PluginGlobals.h"
 #include "sim/Places.h"
@@ -18,26 +19,26 @@ using testing::ElementsAre;
 using KeywordResolution = fixtures::WorldTest;
 
 TEST_F(KeywordResolution, IdTakesTheFilePosition) {
-  LoadOrder({"Skyrim.esm", "Velkarn.esp"});
-  EXPECT_EQ(ResolveKeywordFormId(), 0x00035D59u);
-  LoadOrder({"Update.esm", "Dawn.esm", "Skyrim.esm"});
-  EXPECT_EQ(ResolveKeywordFormId(), 0x02035D59u);
-  EXPECT_EQ(gPluginGlobals.lastKeywordFormId, 0x02035D59u);
+  LoadOrder({kBaseGameFileName, kPluginFileName});
+  EXPECT_EQ(ResolveKeywordFormId(), MakeFormId(0, kKeywordLocalId));
+  LoadOrder({"Update.esm", "Dawn.esm", kBaseGameFileName});
+  EXPECT_EQ(ResolveKeywordFormId(), MakeFormId(2, kKeywordLocalId));
+  EXPECT_EQ(gPluginGlobals.lastKeywordFormId, MakeFormId(2, kKeywordLocalId));
   EXPECT_TRUE(world.seen.lookups.empty());
 }
 
 TEST_F(KeywordResolution, NeverFoundGivesZero) {
-  LoadOrder({NoEntry(), "Skyrim.esm"});
+  LoadOrder({NoEntry(), kBaseGameFileName});
   EXPECT_EQ(ResolveKeywordFormId(), 0u);
   world.RemoveDataHandler();
   EXPECT_EQ(ResolveKeywordFormId(), 0u);
 }
 
 TEST_F(KeywordResolution, FoundOnceThenAbsentGivesTheFirstId) {
-  LoadOrder({"Update.esm", "Skyrim.esm"});
-  EXPECT_EQ(ResolveKeywordFormId(), 0x01035D59u);
+  LoadOrder({"Update.esm", kBaseGameFileName});
+  EXPECT_EQ(ResolveKeywordFormId(), MakeFormId(1, kKeywordLocalId));
   LoadOrder({"Update.esm"});
-  EXPECT_EQ(ResolveKeywordFormId(), 0x01035D59u);
+  EXPECT_EQ(ResolveKeywordFormId(), MakeFormId(1, kKeywordLocalId));
 }
 
 enum class Kw { Keyword, Other, None, SameIdCopy };
@@ -51,10 +52,10 @@ void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
 
 class RaceKeyword : public fixtures::WorldTest {
  protected:
-  static constexpr FormId kKeywordId = 0x00035D59;
+  static constexpr FormId kKeywordId = MakeFormId(0, kKeywordLocalId);
   void SetUp() override {
     WorldTest::SetUp();
-    LoadOrder({"Skyrim.esm", "Velkarn.esp"});
+    LoadOrder({kBaseGameFileName, kPluginFileName});
     copy = world.NewForm(kKeywordId);
     keyword = world.NewForm(kKeywordId);  // the one the lookup gives
     other = world.NewForm(0x00013746);
