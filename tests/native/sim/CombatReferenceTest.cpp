@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -27,8 +28,24 @@ using sim::game::Verdict;
 
 // The files' names as the mod list writes them, and the same names in other letter cases or with
 // another byte.
-constexpr const char* kBase = "Skyrim.esm";
-constexpr const char* kPlugin = "Velkarn.esp";
+constexpr const char* kBase = kBaseGameFileName;
+constexpr const char* kPlugin = kPluginFileName;
+
+// `name` with its ASCII letters in upper case (U) or in mixed case (m), or with its
+// first '.' turned into '_'; kept for the life of the tests.
+const char* Changed(const char* name, char how) {
+  static std::deque<std::string> kept;  // stays where it is as it grows
+  std::string text = name;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool letter = (text[i] >= 'A' && text[i] <= 'Z') || (text[i] >= 'a' && text[i] <= 'z');
+    if (how == 'U' && letter) text[i] = static_cast<char>(text[i] & ~0x20);
+    if (how == 'm' && letter && i % 2 == 1) text[i] = static_cast<char>(text[i] | 0x20);
+    if (how == 'm' && letter && i % 2 == 0) text[i] = static_cast<char>(text[i] & ~0x20);
+  }
+  if (how == '_') text[text.find('.')] = '_';
+  kept.push_back(text);
+  return kept.back().c_str();
+}
 
 // The game a case starts from: the files in this order; the keyword, marker and controller quest
 // made in the files named `base` and `plugin` as the order writes them, when they have a position
@@ -133,11 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"Sent", kUsual, Nothing, {Reason::Sent, 1}},
         Case{"NamesInAnotherCase",
-             {{"SKYRIM.ESM", "velkarn.ESP"}, "SKYRIM.ESM", "velkarn.ESP"},
+             {{Changed(kBase, 'U'), Changed(kPlugin, 'm')}, Changed(kBase, 'U'), Changed(kPlugin, 'm')},
              Nothing,
              {Reason::Sent, 1}},
         Case{"NameDiffersOutsideLetters",
-             {{kBase, "Velkarn_esp"}, kBase, "Velkarn_esp"},
+             {{kBase, Changed(kPlugin, '_')}, kBase, Changed(kPlugin, '_')},
              Nothing,
              {Reason::PluginFileInactive}},
         Case{"NoSetUpYet", kUsual, Nothing, {Reason::NoSetupYet}, false},
