@@ -1,9 +1,15 @@
 #include "sim/game/CrashReport.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <dbghelp.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace sim::game {
@@ -12,6 +18,9 @@ namespace {
 // Written before the work it names; read only by the report. Standard output may be going to a
 // capture file while steps run, so the report goes to standard error.
 char gDoing[128] = "starting";
+// The thread that is reporting, 0 while none is: a fault inside the report itself, or a second
+// thread faulting meanwhile, must not start another.
+volatile LONG gReporting = 0;
 
 [[noreturn]] void Report(const char* what) {
   std::fprintf(stderr, "fake game: %s while %s\n", what, gDoing);
@@ -19,12 +28,120 @@ char gDoing[128] = "starting";
   ExitProcess(3);
 }
 
+// Text built in a fixed buffer: what does not fit is cut off.
+struct Line {
+  char text[1024];
+  std::size_t used = 0;
+
+  void Add(const char* format, ...) {
+    if (used >= sizeof text - 1) return;
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text + used, sizeof text - used, format, args);
+    va_end(args);
+    if (n > 0) used = std::min(used + static_cast<std::size_t>(n), sizeof text - 1);
+  }
+};
+
+const char* FileNameOf(const char* path) {
+  const char* name = path;
+  for (const char* c = path; *c; ++c) {
+    if (*c == '\\' || *c == '/') name = c + 1;
+  }
+  return name;
+}
+
+// Function, then source file and line, as the module's debug information gives them: read
+// through the debug-help library, as crash loggers do, from the PDB found beside the module.
+// Nothing when the module has no debug information dbghelp reads, where the nearest export
+// would only mislead. Returns whether it found either.
+bool AddSymbol(Line& line, const char* modulePath, DWORD64 base, DWORD64 address) {
+  char folder[MAX_PATH];
+  std::snprintf(folder, sizeof folder, "%s", modulePath);
+  *const_cast<char*>(FileNameOf(folder)) = '\0';
+  const HANDLE process = GetCurrentProcess();
+  SymSetOptions(SYMOPT_UNDNAME | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS |
+                SYMOPT_NO_PROMPTS);
+  if (!SymInitialize(process, folder, FALSE)) return false;
+  SymLoadModuleEx(process, nullptr, modulePath, nullptr, base, 0, nullptr, 0);
+  IMAGEHLP_MODULE64 module{};
+  module.SizeOfStruct = sizeof module;
+  if (!SymGetModuleInfo64(process, base, &module) || module.SymType == SymNone ||
+      module.SymType == SymExport || module.SymType == SymDeferred) {
+    SymCleanup(process);
+    return false;
+  }
+  bool found = false;
+  alignas(SYMBOL_INFO) char buffer[sizeof(SYMBOL_INFO) + 256] = {};
+  auto* symbol = reinterpret_cast<SYMBOL_INFO*>(buffer);
+  symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
+  symbol->MaxNameLen = 256;
+  DWORD64 displacement = 0;
+  if (SymFromAddr(process, address, &displacement, symbol)) {
+    line.Add(" %s", symbol->Name);
+    found = true;
+  }
+  IMAGEHLP_LINE64 source{};
+  source.SizeOfStruct = sizeof source;
+  DWORD lineDisplacement = 0;
+  if (SymGetLineFromAddr64(process, address, &lineDisplacement, &source) && source.FileName) {
+    char file[MAX_PATH];
+    std::snprintf(file, sizeof file, "%s", source.FileName);
+    for (char* c = file; *c; ++c) {
+      if (*c == '\\') *c = '/';
+    }
+    line.Add(" %s:%lu", file, source.LineNumber);
+    found = true;
+  }
+  SymCleanup(process);
+  return found;
+}
+
+// "Velkarn.dll+0x1618 CombatEventHandler::HandleEvent events/CombatEventHandler.cpp:37";
+// outside every module, the address alone.
+void AddPlace(Line& line, const void* address) {
+  HMODULE module = nullptr;
+  char path[MAX_PATH];
+  DWORD length = 0;
+  if (GetModuleHandleExA(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<const char*>(address), &module)) {
+    length = GetModuleFileNameA(module, path, sizeof path);
+  }
+  if (length == 0 || length >= sizeof path) {  // no module, or a path cut off
+    line.Add("%p", address);
+    return;
+  }
+  const auto base = reinterpret_cast<std::uintptr_t>(module);
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  line.Add("%s+0x%x", FileNameOf(path), static_cast<unsigned>(at - base));
+  if (!AddSymbol(line, path, base, at)) line.Add(" (no symbols)");
+}
+
 LONG WINAPI ReportException(EXCEPTION_POINTERS* info) {
   const EXCEPTION_RECORD* record = info->ExceptionRecord;
-  char what[80];
-  std::snprintf(what, sizeof what, "exception 0x%08lX at %p", record->ExceptionCode,
-                record->ExceptionAddress);
-  Report(what);
+  const LONG self = static_cast<LONG>(GetCurrentThreadId());
+  const LONG reporting = InterlockedCompareExchange(&gReporting, self, 0);
+  if (reporting != 0) {
+    if (reporting != self) Sleep(INFINITE);  // the first report ends the process
+    char what[80];
+    std::snprintf(what, sizeof what, "exception 0x%08lX at %p in the crash report",
+                  record->ExceptionCode, record->ExceptionAddress);
+    Report(what);
+  }
+  Line line;
+  line.Add("exception 0x%08lX", record->ExceptionCode);
+  if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+    const ULONG_PTR access = record->ExceptionInformation[0];
+    line.Add(" (%s 0x%08lx)",
+             access == 0   ? "reading"
+             : access == 1 ? "writing"
+                           : "executing",
+             static_cast<unsigned long>(record->ExceptionInformation[1]));
+  }
+  line.Add(" at ");
+  AddPlace(line, record->ExceptionAddress);
+  Report(line.text);
 }
 
 void ReportAbort(int) { Report("abort"); }
