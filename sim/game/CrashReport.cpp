@@ -51,10 +51,87 @@ const char* FileNameOf(const char* path) {
   return name;
 }
 
+// The debug-help library's calls for code inlined at an address, which its import library does
+// not declare; none where the library lacks them.
+struct InlineCalls {
+  using Depth = DWORD(WINAPI*)(HANDLE, DWORD64);
+  using Query = BOOL(WINAPI*)(HANDLE, DWORD64, DWORD, DWORD64, DWORD64, LPDWORD, LPDWORD);
+  using Symbol = BOOL(WINAPI*)(HANDLE, DWORD64, ULONG, PDWORD64, PSYMBOL_INFO);
+  using Line = BOOL(WINAPI*)(HANDLE, DWORD64, ULONG, DWORD64, PDWORD, PIMAGEHLP_LINE64);
+  Depth depth = nullptr;
+  Query query = nullptr;
+  Symbol symbol = nullptr;
+  Line line = nullptr;
+};
+
+InlineCalls FindInlineCalls() {
+  InlineCalls calls;
+  const HMODULE library = GetModuleHandleA("dbghelp.dll");
+  if (!library) return calls;
+  // The casts go through a generic function pointer, as the exports are found by name.
+  const auto find = [library](const char* name) {
+    return reinterpret_cast<void (*)()>(GetProcAddress(library, name));
+  };
+  calls.depth = reinterpret_cast<InlineCalls::Depth>(find("SymAddrIncludeInlineTrace"));
+  calls.query = reinterpret_cast<InlineCalls::Query>(find("SymQueryInlineTrace"));
+  calls.symbol = reinterpret_cast<InlineCalls::Symbol>(find("SymFromInlineContext"));
+  calls.line = reinterpret_cast<InlineCalls::Line>(find("SymGetLineFromInlineContext"));
+  if (!calls.depth || !calls.query || !calls.symbol || !calls.line) return InlineCalls{};
+  return calls;
+}
+
+struct SymbolBuffer {
+  SymbolBuffer() {
+    info.SizeOfStruct = sizeof(SYMBOL_INFO);
+    info.MaxNameLen = sizeof name;
+  }
+  SYMBOL_INFO info{};
+  char name[256] = {};  // the rest of info.Name
+};
+
+// " NAME FILE:LINE", each part that is known, with the file's separators as forward slashes.
+void AddFrame(Line& line, const SYMBOL_INFO* symbol, const IMAGEHLP_LINE64* source) {
+  if (symbol) line.Add(" %s", symbol->Name);
+  if (!source || !source->FileName) return;
+  char file[MAX_PATH];
+  std::snprintf(file, sizeof file, "%s", source->FileName);
+  for (char* c = file; *c; ++c) {
+    if (*c == '\\') *c = '/';
+  }
+  line.Add(" %s:%lu", file, source->LineNumber);
+}
+
+// The functions inlined at the address, innermost first, each with its line, ", inlined in"
+// the next; returns how many.
+DWORD AddInlinedFrames(Line& line, HANDLE process, DWORD64 address) {
+  const InlineCalls calls = FindInlineCalls();
+  if (!calls.depth) return 0;
+  constexpr DWORD kMostFrames = 8;
+  const DWORD frames = std::min(calls.depth(process, address), kMostFrames);
+  DWORD context = 0;
+  DWORD frameIndex = 0;
+  if (frames == 0 || !calls.query(process, address, 0, address, address, &context, &frameIndex)) {
+    return 0;
+  }
+  for (DWORD i = 0; i < frames; ++i) {
+    SymbolBuffer symbol;
+    DWORD64 displacement = 0;
+    IMAGEHLP_LINE64 source{};
+    source.SizeOfStruct = sizeof source;
+    DWORD lineDisplacement = 0;
+    const bool named = calls.symbol(process, address, context + i, &displacement, &symbol.info);
+    const bool placed = calls.line(process, address, context + i, 0, &lineDisplacement, &source);
+    AddFrame(line, named ? &symbol.info : nullptr, placed ? &source : nullptr);
+    line.Add(", inlined in");
+  }
+  return frames;
+}
+
 // Function, then source file and line, as the module's debug information gives them: read
 // through the debug-help library, as crash loggers do, from the PDB found beside the module.
-// Nothing when the module has no debug information dbghelp reads, where the nearest export
-// would only mislead. Returns whether it found either.
+// Code inlined there comes first, innermost first. Nothing when the module has no debug
+// information dbghelp reads, where the nearest export would only mislead. Returns whether it
+// found anything.
 bool AddSymbol(Line& line, const char* modulePath, DWORD64 base, DWORD64 address) {
   char folder[MAX_PATH];
   std::snprintf(folder, sizeof folder, "%s", modulePath);
@@ -71,30 +148,17 @@ bool AddSymbol(Line& line, const char* modulePath, DWORD64 base, DWORD64 address
     SymCleanup(process);
     return false;
   }
-  bool found = false;
-  alignas(SYMBOL_INFO) char buffer[sizeof(SYMBOL_INFO) + 256] = {};
-  auto* symbol = reinterpret_cast<SYMBOL_INFO*>(buffer);
-  symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
-  symbol->MaxNameLen = 256;
+  const DWORD inlined = AddInlinedFrames(line, process, address);
+  SymbolBuffer symbol;
   DWORD64 displacement = 0;
-  if (SymFromAddr(process, address, &displacement, symbol)) {
-    line.Add(" %s", symbol->Name);
-    found = true;
-  }
+  const bool named = SymFromAddr(process, address, &displacement, &symbol.info);
   IMAGEHLP_LINE64 source{};
   source.SizeOfStruct = sizeof source;
   DWORD lineDisplacement = 0;
-  if (SymGetLineFromAddr64(process, address, &lineDisplacement, &source) && source.FileName) {
-    char file[MAX_PATH];
-    std::snprintf(file, sizeof file, "%s", source.FileName);
-    for (char* c = file; *c; ++c) {
-      if (*c == '\\') *c = '/';
-    }
-    line.Add(" %s:%lu", file, source.LineNumber);
-    found = true;
-  }
+  const bool placed = SymGetLineFromAddr64(process, address, &lineDisplacement, &source);
+  AddFrame(line, named ? &symbol.info : nullptr, placed ? &source : nullptr);
   SymCleanup(process);
-  return found;
+  return inlined > 0 || named || placed;
 }
 
 // "Velkarn.dll+0x1618 CombatEventHandler::HandleEvent events/CombatEventHandler.cpp:37";

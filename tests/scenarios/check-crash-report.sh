@@ -16,7 +16,7 @@ run() {
   rc=0
   (cd "$build" && "$root/tools/wine.sh" FakeGame.exe --plugin "$1" "$2") >"$alone/out" 2>&1 \
     </dev/null || rc=$?
-  report=$(grep '^fake game: ' "$alone/out" || true)
+  report=$(tr -d '\r' <"$alone/out" | grep '^fake game: ' || true)
 }
 
 # A function the plugin's sources define, named by the debug information as it is in the source.
@@ -26,25 +26,44 @@ plugin_function() {
     grep -rqE "(^|[^A-Za-z0-9_])$name\(" "$root/events" "$root/gamedata"
 }
 
-where='at Velkarn\.dll\+0x([0-9a-f]+)'
+# One frame: "FUNCTION FILE:LINE", FILE a plugin source relative to the source root.
+frame='([^ ]+) ((events|gamedata)/[A-Za-z0-9_]+\.(cpp|h)):([0-9]+)'
 doing='while running the combat step at line [0-9]+$'
-symbolized="^fake game: exception 0xC0000005 \(reading 0x[0-9a-f]{8}\) $where ([^ ]+) ((events|gamedata)/[A-Za-z0-9_]+\.(cpp|h)):([0-9]+) $doing"
+symbolized="^fake game: exception 0xC0000005 \(reading 0x[0-9a-f]{8}\) at Velkarn\.dll\+0x([0-9a-f]+) (.*) $doing"
+
+# FRAMES: the frames of a report, innermost first, ", inlined in" each next; empty if all are
+# the plugin's own functions at lines of its sources.
+frames_problem() {
+  local rest=$1 function file line
+  while :; do
+    [[ ${rest%%, inlined in *} =~ ^$frame$ ]] || { echo "no FUNCTION FILE:LINE in '$rest'"; return; }
+    function=${BASH_REMATCH[1]} file=${BASH_REMATCH[2]} line=${BASH_REMATCH[5]}
+    if ! plugin_function "$function"; then
+      echo "$function is no function of the plugin's sources"
+      return
+    elif [[ ! -f $root/$file || $line -lt 1 || $line -gt $(wc -l <"$root/$file") ]]; then
+      echo "$file:$line is no line of the plugin's sources"
+      return
+    fi
+    [[ $rest == *", inlined in "* ]] || return 0
+    rest=${rest#*, inlined in }
+  done
+}
+
 failed=0
 for scenario in "$root"/tests/scenarios/crash/*.toml; do
   name=$(basename "$scenario")
-  problem=
+  problem= shown=
   run "$dll" "$scenario"
   if [[ $rc -ne 3 ]]; then
     problem="exit status $rc, not 3"
   elif [[ ! $report =~ $symbolized ]]; then
-    problem="no module+offset, function and plugin source file:line"
+    problem="no module and offset"
   else
-    offset=${BASH_REMATCH[1]} function=${BASH_REMATCH[2]} file=${BASH_REMATCH[3]}
-    line=${BASH_REMATCH[6]}
-    if ! plugin_function "$function"; then
-      problem="$function is no function of the plugin's sources"
-    elif [[ ! -f $root/$file || $line -lt 1 || $line -gt $(wc -l <"$root/$file") ]]; then
-      problem="$file:$line is no line of the plugin's sources"
+    offset=${BASH_REMATCH[1]} shown=${report#fake game: }
+    problem=$(frames_problem "${BASH_REMATCH[2]}")
+    if [[ -n $problem ]]; then
+      :
     elif run "$alone/Velkarn.dll" "$scenario" && [[ $rc -ne 3 ]]; then
       problem="without the PDB: exit status $rc, not 3"
     elif [[ ! $report =~ ^fake\ game:\ .*\ at\ Velkarn\.dll\+0x$offset\ \(no\ symbols\)\ $doing ]]; then
@@ -56,7 +75,7 @@ for scenario in "$root"/tests/scenarios/crash/*.toml; do
     head -c 4000 "$alone/out"
     failed=1
   else
-    echo "$name: ${report#fake game: }"
+    echo "$name: $shown"
   fi
 done
 exit $failed
