@@ -2,10 +2,30 @@
 add_compile_options(-O2)
 set(STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 
-add_library(Velkarn SHARED ${PRODUCT_SOURCES} host/Runtime_1_9_32_0.cpp plugin/Velkarn.def)
-set_target_properties(Velkarn PROPERTIES PREFIX "" OUTPUT_NAME "Velkarn")
-target_include_directories(Velkarn PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_options(Velkarn PRIVATE ${STATIC_RUNTIME})
+# The shipped DLL comes from clang (cmake/Shipped.cmake), built in clang/ and copied here with its
+# PDB and package, where the fake game, the counter and the tests find them. The target `Velkarn`
+# stands for that build.
+include(ExternalProject)
+set(VELKARN_DLL ${CMAKE_BINARY_DIR}/Velkarn.dll)
+set(VELKARN_PDB ${CMAKE_BINARY_DIR}/Velkarn.pdb)
+set(VELKARN_ZIP ${CMAKE_BINARY_DIR}/Velkarn-${PROJECT_VERSION}.zip)
+set(CLANG_DIR ${CMAKE_BINARY_DIR}/clang)
+ExternalProject_Add(Velkarn
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${CLANG_DIR}
+  CMAKE_GENERATOR Ninja
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/clang-i686.cmake
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CLANG_DIR}/Velkarn.dll
+    ${CLANG_DIR}/Velkarn.pdb ${CLANG_DIR}/Velkarn-${PROJECT_VERSION}.zip ${CMAKE_BINARY_DIR}
+  BUILD_BYPRODUCTS ${VELKARN_DLL} ${VELKARN_PDB} ${VELKARN_ZIP}
+  USES_TERMINAL_BUILD ON)
+
+# The same sources built by gcc, into gcc/: checked as the shipped DLL is, so that the code keeps
+# building and holding its checks under both compilers.
+include(cmake/Product.cmake)
+add_velkarn_dll(VelkarnGcc)
+set_target_properties(VelkarnGcc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/gcc)
 
 set(WINE ${CMAKE_SOURCE_DIR}/tools/wine.sh)
 
@@ -25,6 +45,9 @@ target_include_directories(velkarn_wine_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAK
 target_link_libraries(velkarn_wine_tests PRIVATE gmock gtest gtest_main version)
 target_link_options(velkarn_wine_tests PRIVATE ${STATIC_RUNTIME})
 add_dependencies(velkarn_wine_tests Velkarn)
+target_compile_definitions(velkarn_wine_tests PRIVATE VK_VERSION_TEXT="${PROJECT_VERSION}"
+  VK_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}u VK_VERSION_MINOR=${PROJECT_VERSION_MINOR}u
+  VK_VERSION_PATCH=${PROJECT_VERSION_PATCH}u)
 add_test(NAME wine-inprocess COMMAND ${WINE} velkarn_wine_tests.exe)
 # The log tests own the prefix's documents folder while they run.
 set_tests_properties(wine-inprocess PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
@@ -34,8 +57,14 @@ set_tests_properties(wine-inprocess PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_
 add_test(NAME wine-prefix-folders COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/check-prefix-folders.sh)
 set_tests_properties(wine-prefix-folders PROPERTIES RESOURCE_LOCK wine-documents)
 
-add_test(NAME dll-binary COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check-dll.sh $<TARGET_FILE:Velkarn>)
-add_test(NAME lock-code COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check-lock-code.sh $<TARGET_FILE:Velkarn>)
+set(BINARY_CHECKS ${CMAKE_SOURCE_DIR}/tests/binary)
+add_test(NAME dll-binary COMMAND ${BINARY_CHECKS}/check-dll.sh ${VELKARN_DLL})
+add_test(NAME lock-code COMMAND ${BINARY_CHECKS}/check-lock-code.sh ${VELKARN_DLL})
+add_test(NAME dll-binary-gcc COMMAND ${BINARY_CHECKS}/check-dll.sh $<TARGET_FILE:VelkarnGcc>)
+add_test(NAME lock-code-gcc COMMAND ${BINARY_CHECKS}/check-lock-code.sh $<TARGET_FILE:VelkarnGcc>)
+add_test(NAME dll-pdb COMMAND ${BINARY_CHECKS}/check-pdb.sh ${VELKARN_DLL} ${VELKARN_PDB}
+  ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+add_test(NAME package COMMAND ${BINARY_CHECKS}/check-package.sh ${VELKARN_ZIP} ${PROJECT_VERSION}
+  ${VELKARN_DLL} ${VELKARN_PDB})
 
 include(cmake/FakeGame.cmake OPTIONAL)
-include(cmake/Release.cmake)

@@ -11,11 +11,9 @@ if [[ ${1:-} == --count-only ]]; then count_only=yes; shift; fi
 "$root/tools/build.sh" win
 cd "$root/build/win"
 
-# The DLL's functions as offsets from its base, so that the counter can tell the lock's steps.
-base=$(i686-w64-mingw32-objdump -p Velkarn.dll | awk '$1 == "ImageBase" { print $2 }')
-i686-w64-mingw32-nm -n Velkarn.dll | while read -r address type name; do
-  if [[ $type == [tT] ]]; then printf '%x %s\n' $((0x$address - 0x$base)) "$name"; fi
-done >Velkarn.symbols
+# The DLL's functions as offsets from its base, from its PDB, so that the counter can tell the
+# lock's steps.
+"$root/tests/binary/dll-functions.sh" Velkarn.dll | awk '{ print $1, $3 }' >Velkarn.symbols
 echo "instructions Velkarn.dll executes per combat event (single-stepped in the fake game):"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT

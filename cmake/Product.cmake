@@ -1,0 +1,19 @@
+# The plugin's DLL, Velkarn.dll, as either compiler builds it: the same sources, the exports of the
+# .def file, the version resource, the C and C++ run-times linked in, and no warning let through.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/version/VelkarnVersion.h CONTENT
+  "#define VK_VERSION_WORDS ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0\n#define VK_VERSION_TEXT \"${PROJECT_VERSION}\"\n")
+
+configure_file(${CMAKE_SOURCE_DIR}/plugin/Velkarn.def ${CMAKE_BINARY_DIR}/Velkarn.def COPYONLY)
+
+enable_language(RC)
+function(add_velkarn_dll target)
+  add_library(${target} SHARED ${PRODUCT_SOURCES} host/Runtime_1_9_32_0.cpp plugin/Velkarn.rc)
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME "Velkarn")
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}
+    $<$<COMPILE_LANGUAGE:RC>:${CMAKE_BINARY_DIR}/version>)
+  target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
+  # The exports, from a copy in the build folder named relative to it, so that no path of the
+  # source tree reaches the linker's command line, which the PDB keeps.
+  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,Velkarn.def)
+  set_target_properties(${target} PROPERTIES LINK_DEPENDS ${CMAKE_BINARY_DIR}/Velkarn.def)
+endfunction()
