@@ -75,7 +75,7 @@ set_tests_properties(scenario-crash-report PROPERTIES WORKING_DIRECTORY ${CMAKE_
   PASS_REGULAR_EXPRESSION "fake game: exception 0xC0000005 \\(writing 0x00000000\\) at FakeHost\\.dll\\+0x[0-9a-f]+ .*while reading the scenario file")
 # A fault inside the plugin is reported with its function and source line, read from the PDB.
 add_test(NAME scenario-crash-in-plugin COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-crash-report.sh
-  ${CMAKE_BINARY_DIR} $<TARGET_FILE:Velkarn>)
+  ${CMAKE_BINARY_DIR} ${VELKARN_DLL})
 set_tests_properties(scenario-crash-in-plugin PROPERTIES RESOURCE_LOCK wine-documents)
 while(malformed)
   list(POP_FRONT malformed file pattern)

@@ -89,15 +89,28 @@ struct SymbolBuffer {
   char name[256] = {};  // the rest of info.Name
 };
 
-// " NAME FILE:LINE", each part that is known, with the file's separators as forward slashes.
+// The source file as the PDB records it, with forward slashes. Wine's dbghelp hands back a
+// relative path of the PDB joined to the current folder, where Windows' hands it back as it
+// stands: the folder is taken off again.
+void SourcePath(const char* reported, char (&path)[MAX_PATH]) {
+  char folder[MAX_PATH];
+  const DWORD length = GetCurrentDirectoryA(sizeof folder, folder);
+  if (length > 0 && length < sizeof folder && _strnicmp(reported, folder, length) == 0 &&
+      (reported[length] == '\\' || reported[length] == '/')) {
+    reported += length + 1;
+  }
+  std::snprintf(path, sizeof path, "%s", reported);
+  for (char* c = path; *c; ++c) {
+    if (*c == '\\') *c = '/';
+  }
+}
+
+// " NAME FILE:LINE", each part that is known.
 void AddFrame(Line& line, const SYMBOL_INFO* symbol, const IMAGEHLP_LINE64* source) {
   if (symbol) line.Add(" %s", symbol->Name);
   if (!source || !source->FileName) return;
   char file[MAX_PATH];
-  std::snprintf(file, sizeof file, "%s", source->FileName);
-  for (char* c = file; *c; ++c) {
-    if (*c == '\\') *c = '/';
-  }
+  SourcePath(source->FileName, file);
   line.Add(" %s:%lu", file, source->LineNumber);
 }
 

@@ -10,12 +10,14 @@ dll=$(realpath "$2")
 alone=$(mktemp -d "$build/crash-report.XXXXXX")
 trap 'rm -rf "$alone"' EXIT
 cp "$dll" "$alone/Velkarn.dll"
+# The game runs in a folder of its own, not the plugin's: the PDB is found beside the DLL.
+mkdir "$alone/game"
 
 # PLUGIN SCENARIO: sets `report`, the fake game's report, and `rc`, its exit status.
 run() {
   rc=0
-  (cd "$build" && "$root/tools/wine.sh" FakeGame.exe --plugin "$1" "$2") >"$alone/out" 2>&1 \
-    </dev/null || rc=$?
+  (cd "$alone/game" && "$root/tools/wine.sh" "$build/FakeGame.exe" --plugin "$1" "$2") \
+    >"$alone/out" 2>&1 </dev/null || rc=$?
   report=$(tr -d '\r' <"$alone/out" | grep '^fake game: ' || true)
 }
 
