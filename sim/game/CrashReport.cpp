@@ -30,7 +30,7 @@ volatile LONG gReporting = 0;
 
 // Text built in a fixed buffer: what does not fit is cut off.
 struct Line {
-  char text[1024];
+  char text[1024] = "";
   std::size_t used = 0;
 
   void Add(const char* format, ...) {
@@ -57,11 +57,11 @@ struct InlineCalls {
   using Depth = DWORD(WINAPI*)(HANDLE, DWORD64);
   using Query = BOOL(WINAPI*)(HANDLE, DWORD64, DWORD, DWORD64, DWORD64, LPDWORD, LPDWORD);
   using Symbol = BOOL(WINAPI*)(HANDLE, DWORD64, ULONG, PDWORD64, PSYMBOL_INFO);
-  using Line = BOOL(WINAPI*)(HANDLE, DWORD64, ULONG, DWORD64, PDWORD, PIMAGEHLP_LINE64);
+  using Source = BOOL(WINAPI*)(HANDLE, DWORD64, ULONG, DWORD64, PDWORD, PIMAGEHLP_LINE64);
   Depth depth = nullptr;
   Query query = nullptr;
   Symbol symbol = nullptr;
-  Line line = nullptr;
+  Source source = nullptr;
 };
 
 InlineCalls FindInlineCalls() {
@@ -75,8 +75,8 @@ InlineCalls FindInlineCalls() {
   calls.depth = reinterpret_cast<InlineCalls::Depth>(find("SymAddrIncludeInlineTrace"));
   calls.query = reinterpret_cast<InlineCalls::Query>(find("SymQueryInlineTrace"));
   calls.symbol = reinterpret_cast<InlineCalls::Symbol>(find("SymFromInlineContext"));
-  calls.line = reinterpret_cast<InlineCalls::Line>(find("SymGetLineFromInlineContext"));
-  if (!calls.depth || !calls.query || !calls.symbol || !calls.line) return InlineCalls{};
+  calls.source = reinterpret_cast<InlineCalls::Source>(find("SymGetLineFromInlineContext"));
+  if (!calls.depth || !calls.query || !calls.symbol || !calls.source) return InlineCalls{};
   return calls;
 }
 
@@ -133,7 +133,7 @@ DWORD AddInlinedFrames(Line& line, HANDLE process, DWORD64 address) {
     source.SizeOfStruct = sizeof source;
     DWORD lineDisplacement = 0;
     const bool named = calls.symbol(process, address, context + i, &displacement, &symbol.info);
-    const bool placed = calls.line(process, address, context + i, 0, &lineDisplacement, &source);
+    const bool placed = calls.source(process, address, context + i, 0, &lineDisplacement, &source);
     AddFrame(line, named ? &symbol.info : nullptr, placed ? &source : nullptr);
     line.Add(", inlined in");
   }
@@ -175,8 +175,9 @@ bool AddSymbol(Line& line, const char* modulePath, DWORD64 base, DWORD64 address
 }
 
 // "Velkarn.dll+0x1618 CombatEventHandler::HandleEvent events/CombatEventHandler.cpp:37";
-// outside every module, the address alone.
-void AddPlace(Line& line, const void* address) {
+// outside every module, the address alone. After a stack overflow the few pages left on the
+// stack would not hold the debug-help library's work: module and offset only.
+void AddPlace(Line& line, const void* address, bool symbols) {
   HMODULE module = nullptr;
   char path[MAX_PATH];
   DWORD length = 0;
@@ -192,7 +193,7 @@ void AddPlace(Line& line, const void* address) {
   const auto base = reinterpret_cast<std::uintptr_t>(module);
   const auto at = reinterpret_cast<std::uintptr_t>(address);
   line.Add("%s+0x%x", FileNameOf(path), static_cast<unsigned>(at - base));
-  if (!AddSymbol(line, path, base, at)) line.Add(" (no symbols)");
+  if (!symbols || !AddSymbol(line, path, base, at)) line.Add(" (no symbols)");
 }
 
 LONG WINAPI ReportException(EXCEPTION_POINTERS* info) {
@@ -217,7 +218,7 @@ LONG WINAPI ReportException(EXCEPTION_POINTERS* info) {
              static_cast<unsigned long>(record->ExceptionInformation[1]));
   }
   line.Add(" at ");
-  AddPlace(line, record->ExceptionAddress);
+  AddPlace(line, record->ExceptionAddress, record->ExceptionCode != EXCEPTION_STACK_OVERFLOW);
   Report(line.text);
 }
 
