@@ -21,15 +21,18 @@ run() {
   report=$(tr -d '\r' <"$alone/out" | grep '^fake game: ' || true)
 }
 
+# The plugin's own source folders.
+folders=(plugin log host gamedata events script)
+
 # A function the plugin's sources define, named by the debug information as it is in the source.
 plugin_function() {
   local name=${1##*::}
   [[ $name =~ ^[A-Za-z_][A-Za-z0-9_]*$ ]] &&
-    grep -rqE "(^|[^A-Za-z0-9_])$name\(" "$root/events" "$root/gamedata"
+    grep -rqE "(^|[^A-Za-z0-9_])$name\(" "${folders[@]/#/$root/}"
 }
 
 # One frame: "FUNCTION FILE:LINE", FILE a plugin source relative to the source root.
-frame='([^ ]+) ((events|gamedata)/[A-Za-z0-9_]+\.(cpp|h)):([0-9]+)'
+frame="([^ ]+) (($(IFS='|' && echo "${folders[*]}"))/[A-Za-z0-9_]+\\.(cpp|h)):([0-9]+)"
 doing='while running the combat step at line [0-9]+$'
 symbolized="^fake game: exception 0xC0000005 \(reading 0x[0-9a-f]{8}\) at Velkarn\.dll\+0x([0-9a-f]+) (.*) $doing"
 
