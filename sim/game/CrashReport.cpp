@@ -18,8 +18,8 @@ namespace {
 // Written before the work it names; read only by the report. Standard output may be going to a
 // capture file while steps run, so the report goes to standard error.
 char gDoing[128] = "starting";
-// The thread that is reporting, 0 while none is: a fault inside the report itself, or a second
-// thread faulting meanwhile, must not start another.
+// The thread that is reporting, 0 while none is: a second thread faulting meanwhile must not
+// start another report.
 volatile LONG gReporting = 0;
 
 [[noreturn]] void Report(const char* what) {
@@ -32,6 +32,7 @@ volatile LONG gReporting = 0;
 struct Line {
   char text[1024] = "";
   std::size_t used = 0;
+  std::size_t kept = 0;  // what stands should the rest of the report fault
 
   void Add(const char* format, ...) {
     if (used >= sizeof text - 1) return;
@@ -41,7 +42,16 @@ struct Line {
     va_end(args);
     if (n > 0) used = std::min(used + static_cast<std::size_t>(n), sizeof text - 1);
   }
+  void Keep() { kept = used; }
+  void BackToKept() {
+    used = kept;
+    text[used] = '\0';
+  }
 };
+
+// The report being written; static, so that a fault in the symbol lookup still reports the
+// place of the first.
+Line gReport;
 
 const char* FileNameOf(const char* path) {
   const char* name = path;
@@ -193,21 +203,37 @@ void AddPlace(Line& line, const void* address, bool symbols) {
   const auto base = reinterpret_cast<std::uintptr_t>(module);
   const auto at = reinterpret_cast<std::uintptr_t>(address);
   line.Add("%s+0x%x", FileNameOf(path), static_cast<unsigned>(at - base));
+  line.Keep();
   if (!symbols || !AddSymbol(line, path, base, at)) line.Add(" (no symbols)");
+}
+
+// A fault while the report is written ends it with what stands: the place of the first fault,
+// at least. Called before every other handler, as the unhandled-exception filter is not called
+// again for a fault inside itself; only errors count, not the notices a library raises and
+// handles.
+LONG WINAPI ReportFaulted(EXCEPTION_POINTERS* info) {
+  const DWORD code = info->ExceptionRecord->ExceptionCode;
+  if (static_cast<LONG>(GetCurrentThreadId()) != gReporting || (code >> 30) != 3) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  if (gReport.kept == 0) {
+    char what[80];
+    std::snprintf(what, sizeof what, "exception 0x%08lX in the crash report", code);
+    Report(what);
+  }
+  gReport.BackToKept();
+  gReport.Add(" (no symbols: exception 0x%08lX in their lookup)", code);
+  Report(gReport.text);
 }
 
 LONG WINAPI ReportException(EXCEPTION_POINTERS* info) {
   const EXCEPTION_RECORD* record = info->ExceptionRecord;
   const LONG self = static_cast<LONG>(GetCurrentThreadId());
-  const LONG reporting = InterlockedCompareExchange(&gReporting, self, 0);
-  if (reporting != 0) {
-    if (reporting != self) Sleep(INFINITE);  // the first report ends the process
-    char what[80];
-    std::snprintf(what, sizeof what, "exception 0x%08lX at %p in the crash report",
-                  record->ExceptionCode, record->ExceptionAddress);
-    Report(what);
+  if (InterlockedCompareExchange(&gReporting, self, 0) != 0) {
+    Sleep(INFINITE);  // another thread is reporting; its report ends the process
   }
-  Line line;
+  AddVectoredExceptionHandler(1, ReportFaulted);
+  Line& line = gReport;
   line.Add("exception 0x%08lX", record->ExceptionCode);
   if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
     const ULONG_PTR access = record->ExceptionInformation[0];
