@@ -21,10 +21,13 @@ char gDoing[128] = "starting";
 // The thread that is reporting, 0 while none is: a second thread faulting meanwhile must not
 // start another report.
 volatile LONG gReporting = 0;
+// Set once the report is out: a fault in the exit that follows changes nothing more.
+volatile bool gReported = false;
 
 [[noreturn]] void Report(const char* what) {
   std::fprintf(stderr, "fake game: %s while %s\n", what, gDoing);
   std::fflush(stderr);
+  gReported = true;
   ExitProcess(3);
 }
 
@@ -216,6 +219,7 @@ LONG WINAPI ReportFaulted(EXCEPTION_POINTERS* info) {
   if (static_cast<LONG>(GetCurrentThreadId()) != gReporting || (code >> 30) != 3) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
+  if (gReported) TerminateProcess(GetCurrentProcess(), 3);
   if (gReport.kept == 0) {
     char what[80];
     std::snprintf(what, sizeof what, "exception 0x%08lX in the crash report", code);
