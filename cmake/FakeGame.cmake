@@ -13,6 +13,8 @@ set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(FakeHost SYSTEM PRIVATE ${TOML_INCLUDE})
 target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
+# The crash report reads the faulting module's symbols through the system's debug-help library.
+target_link_libraries(FakeHost PRIVATE dbghelp)
 
 set(GAME_IMAGE_SCRIPT ${CMAKE_SOURCE_DIR}/sim/game/launcher/GameImage.ld)
 find_program(MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
@@ -72,7 +74,11 @@ add_test(NAME scenario-file-names COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/ch
 add_test(NAME scenario-crash-report
   COMMAND ${WINE} FakeGame.exe --fault-while-reading ${CMAKE_SOURCE_DIR}/sim/scenarios/default.toml)
 set_tests_properties(scenario-crash-report PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  PASS_REGULAR_EXPRESSION "fake game: exception 0xC0000005 at [0-9a-f]+ while reading the scenario file")
+  PASS_REGULAR_EXPRESSION "fake game: exception 0xC0000005 \\(writing 0x00000000\\) at FakeHost\\.dll\\+0x[0-9a-f]+ .*while reading the scenario file")
+# A fault inside the plugin is reported with its function and source line, read from the PDB.
+add_test(NAME scenario-crash-in-plugin COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-crash-report.sh
+  ${CMAKE_BINARY_DIR} ${VELKARN_DLL})
+set_tests_properties(scenario-crash-in-plugin PROPERTIES RESOURCE_LOCK wine-documents)
 while(malformed)
   list(POP_FRONT malformed file pattern)
   add_test(NAME scenario-runner-${file} COMMAND ${SCENARIO} ${RUNNER_CHECKS}/${file}.toml)

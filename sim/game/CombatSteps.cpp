@@ -48,9 +48,35 @@ DWORD WINAPI SendWhenAllReady(void* parameter) {
   return 0;
 }
 
+// Reserved address space with nothing behind it: any access faults.
+void* UnmappedMemory() {
+  static void* const memory = VirtualAlloc(nullptr, 0x10000, MEM_RESERVE, PAGE_NOACCESS);
+  return memory;
+}
+
+// One record as the game never sends it, outside any CombatDelivery: the plugin is meant to fault
+// on it, and no reading of what it must do applies.
+std::uint64_t DeliverCorrupt(const Step& step, const Game& game) {
+  void* unmapped = UnmappedMemory();
+  if (!unmapped) {
+    std::fprintf(stderr, "fake game: cannot reserve memory (error %lu)\n", GetLastError());
+    ExitProcess(2);
+  }
+  Actor copy{};
+  Actor* actor = static_cast<Actor*>(unmapped);
+  if (step.corrupt == CorruptRecord::AddedForms) {
+    copy = *game.actors.at(step.actors[0]);
+    copy.addedForms = AddedFormList{0, unmapped, 1};
+    actor = &copy;
+  }
+  const TESCombatEvent record{actor, kFiller, step.state.value};
+  return Deliver(ThePlaces().combatDispatcher, &record);
+}
+
 }  // namespace
 
 std::uint64_t DeliverCombat(const Step& step, const Game& game) {
+  if (step.corrupt != CorruptRecord::None) return DeliverCorrupt(step, game);
   std::vector<Actor*> actors;
   for (const std::string& name : step.actors) {
     actors.push_back(name.empty() ? nullptr : game.actors.at(name));

@@ -1,7 +1,10 @@
 #pragma once
 // The fake game's report of its own end by a crash, an abort or an exception nobody caught: what
 // happened and what the fake game was doing, on standard error, then exit status 3. Installed
-// first thing, so that reading the scenario file is covered too.
+// first thing, so that reading the scenario file is covered too. A crash is placed as the game's
+// crash loggers place it, in one line of bounded length: the module and offset, then the
+// functions and source lines of the module's PDB (inlined ones first), or the bare address
+// outside every module.
 
 namespace sim::game {
 

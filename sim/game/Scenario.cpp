@@ -30,8 +30,33 @@ std::string ActorName(const toml::value& v, const WorldSetup& world, bool noneAl
   return name;
 }
 
+// A corrupt record is one event: of no actor for "source-actor", of the one actor named for
+// "added-forms".
+void ReadCorrupt(const toml::value& t, Step& step) {
+  const toml::value& v = t.at("corrupt");
+  const std::string what = Text(v, "step.corrupt");
+  if (what == "source-actor") {
+    step.corrupt = CorruptRecord::SourceActor;
+  } else if (what == "added-forms") {
+    step.corrupt = CorruptRecord::AddedForms;
+  } else {
+    Fail(v, "unknown corrupt record \"" + Quoted(what) + "\"", "one of: source-actor, added-forms");
+  }
+  for (const char* key : {"times", "threads"}) {
+    if (t.contains(key)) Fail(t.at(key), "a corrupt record is sent once", "no times or threads");
+  }
+  const bool named = step.actors.size() == 1 && !step.actors[0].empty();
+  if (step.corrupt == CorruptRecord::SourceActor && t.contains("actor")) {
+    Fail(t.at("actor"), "a corrupt source actor takes the place of step.actor", "leave it out");
+  }
+  if (step.corrupt == CorruptRecord::AddedForms && !named) {
+    Fail(v, "corrupt added forms need one step.actor to copy", "name one actor");
+  }
+}
+
 void ReadCombat(const toml::value& t, const WorldSetup& world, Step& step) {
-  AllowKeys(t, {"do", "delivered", "state", "actor", "times", "threads"}, "a combat step");
+  AllowKeys(t, {"do", "delivered", "state", "actor", "times", "threads", "corrupt"},
+            "a combat step");
   if (t.contains("actor")) {
     const toml::value& actor = t.at("actor");
     if (actor.is_array()) {
@@ -65,6 +90,7 @@ void ReadCombat(const toml::value& t, const WorldSetup& world, Step& step) {
     const auto most = static_cast<std::uint32_t>(limits::kEvents / step.threads);
     step.times = Bounded(t.at("times"), "step.times (events per thread)", 1, most);
   }
+  if (t.contains("corrupt")) ReadCorrupt(t, step);
 }
 
 void ReadQuestStep(const toml::value& t, const WorldSetup& world, Step& step) {

@@ -52,6 +52,11 @@ struct CombatState {
   std::uint32_t value = 0;
 };
 
+// A combat record the game never sends, handed to the plugin to see it fault and the crash
+// report say where: a source actor at memory that is not mapped, or a copy of the step's actor
+// whose added-form array is there.
+enum class CorruptRecord { None, SourceActor, AddedForms };
+
 struct Step {
   StepKind kind;
   unsigned line;                            // in the scenario file, for the report
@@ -64,6 +69,8 @@ struct Step {
   std::optional<std::uint16_t> questFlags;  // quest: what changes
   std::optional<std::uint32_t> questState;
   std::optional<std::uint32_t> questAliases;
+  // combat: one such record instead of the step's events
+  CorruptRecord corrupt = CorruptRecord::None;
 };
 
 struct DescriptorExpectation {

@@ -203,4 +203,42 @@ TEST(ReadScenario, ModNamesStandForTheBuiltInValues) {
                                                            kPluginFileName + " is not active."));
 }
 
+// A corrupt combat record, asked for by name; anything else is refused at its line.
+const std::string kCombat = kBandit + "[[step]]\ndo = \"combat\"\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadCorruptRecord, RefusedFile,
+    ::testing::Values(
+        Refused{"UnknownName", kCombat + "corrupt = \"actor\"\n",
+                "input.toml:5:", "unknown corrupt record \"actor\""},
+        Refused{"NotAString", kCombat + "corrupt = 1\n", "input.toml:5:", "must be a string"},
+        Refused{"SourceActorWithAnActor",
+                kCombat + "corrupt = \"source-actor\"\nactor = \"bandit\"\n",
+                "input.toml:6:", "takes the place of step.actor"},
+        Refused{"AddedFormsOfNoActor", kCombat + "corrupt = \"added-forms\"\n",
+                "input.toml:5:", "need one step.actor"},
+        Refused{"AddedFormsOfTwoActors",
+                kCombat + "actor = [\"bandit\", \"bandit\"]\ncorrupt = \"added-forms\"\n",
+                "input.toml:6:", "need one step.actor"},
+        Refused{"Times", kCombat + "corrupt = \"source-actor\"\ntimes = 2\n",
+                "input.toml:6:", "sent once"},
+        Refused{"Threads", kCombat + "actor = \"bandit\"\ncorrupt = \"added-forms\"\nthreads = 2\n",
+                "input.toml:7:", "sent once"}),
+    [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+TEST(ReadScenario, ReadsCorruptRecords) {
+  sim::game::Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(sim::game::ReadScenarioText("input.toml",
+                                          kCombat + "corrupt = \"source-actor\"\n" +
+                                              kCombat.substr(kBandit.size()) +
+                                              "actor = \"bandit\"\ncorrupt = \"added-forms\"\n",
+                                          scenario, error))
+      << error;
+  ASSERT_EQ(scenario.steps.size(), 2u);
+  EXPECT_EQ(scenario.steps[0].corrupt, sim::game::CorruptRecord::SourceActor);
+  EXPECT_EQ(scenario.steps[1].corrupt, sim::game::CorruptRecord::AddedForms);
+  EXPECT_EQ(scenario.steps[1].actors, std::vector<std::string>{"bandit"});
+}
+
 }  // namespace
