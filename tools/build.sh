@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
   cat <<'EOF'
-usage: tools/build.sh [-j N] [--quiet] TREE...
+usage: tools/build.sh [-j N] [--quiet] [--configure-only] TREE...
 Installs what is missing (tools/setup.sh), then configures and builds each TREE in build/TREE:
   win     the shipped Velkarn.dll and its package, the fake game, the tests run under wine
   native  the plugin's logic and the simulated game, for the native tests (sanitizers)
@@ -14,6 +14,7 @@ Every few seconds it prints how far each build is ("build win: 120/345"), and in
 compiler or linker writes; --quiet prints only that.
   -j N      build N targets at once (default: VK_JOBS, or as many as ninja chooses)
   --quiet   no progress lines
+  --configure-only  configure the trees that need it, build nothing
   -h, --help  this text
 EOF
 }
@@ -25,6 +26,7 @@ refuse() {
 
 jobs=${VK_JOBS:-}
 quiet=no
+configure_only=no
 trees=()
 while [[ $# -gt 0 ]]; do
   case $1 in
@@ -32,6 +34,7 @@ while [[ $# -gt 0 ]]; do
     -j) [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || refuse "-j needs a number of jobs"; jobs=$2; shift ;;
     -j*) [[ ${1#-j} =~ ^[1-9][0-9]*$ ]] || refuse "-j needs a number of jobs"; jobs=${1#-j} ;;
     --quiet) quiet=yes ;;
+    --configure-only) configure_only=yes ;;
     -*) refuse "unknown option $1" ;;
     win | native | race) trees+=("$1") ;;
     *) refuse "unknown tree $1" ;;
@@ -112,6 +115,7 @@ for tree in "${trees[@]}"; do
     cmake -S . -B "build/$tree" -G Ninja $(configure_options "$tree") >"build/.configure-$tree.log" 2>&1 ||
       { cat "build/.configure-$tree.log"; echo "  build $tree: configuring FAILED"; exit 1; }
   fi
+  [[ $configure_only == no ]] || continue
   if ! NINJA_STATUS="[%f/%t] " ninja -C "build/$tree" ${jobs:+-j "$jobs"} | progress "$tree"; then
     echo "  build $tree: FAILED"
     exit 1

@@ -30,7 +30,7 @@ mkdir -p "$copy/build/win"
 tar --exclude=./build --exclude=./.git -C "$root" -cf - . | tar -C "$copy" -xf -
 cp -a "$root"/build/win/{CMakeCache.txt,build.ninja,CTestTestfile.cmake} "$copy/build/win/"
 
-out=$("$copy/tools/build.sh" 2>&1) || fail "the copy's tools/build.sh failed: $out"
+out=$("$copy/tools/build.sh" --configure-only win 2>&1) || fail "the copy's tools/build.sh failed: $out"
 [[ $out == *"build/win was configured for '$root'; configuring it anew"* ]] ||
   fail "no word of configuring anew: $out"
 for file in CMakeCache.txt build.ninja CTestTestfile.cmake; do
@@ -42,7 +42,7 @@ done
 grep -qF "$copy/tools/wine.sh" "$copy/build/win/CTestTestfile.cmake" ||
   fail "the copy's tests do not run its own tools/wine.sh"
 rc=0
-out=$("$copy/tools/build.sh" 2>&1) || rc=$?
+out=$("$copy/tools/build.sh" --configure-only win 2>&1) || rc=$?
 [[ $rc -eq 0 && -z $out ]] || fail "the copy's second tools/build.sh: exit $rc: $out"
 
 # The copy's prefix as the first tree left it: set up, its user folders leading into that tree.
