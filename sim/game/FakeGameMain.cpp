@@ -1,4 +1,7 @@
 // The fake game's body, called by the small launcher that reserves the game's image.
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +21,9 @@ constexpr const char* kUsage =
 
 extern "C" __declspec(dllexport) int FakeGameMain(int argc, char** argv) {
   sim::game::InstallCrashReport();
+  // Lines end in LF alone, as on the system that reads them: text mode would add a CR to each.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   std::string plugin = "Velkarn.dll";
   std::string file;
   bool fault = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/game/ScenarioLimits.h"
+#include "sim/game/ShownText.h"
 
 namespace sim::game::toml_read {
 namespace {
@@ -27,25 +28,6 @@ std::size_t SequenceAt(std::string_view text) {
     return 0;
   }
   return length;
-}
-
-// Whole characters up to `most` bytes; control characters and bytes that are not UTF-8 as ?.
-std::string Shown(std::string_view text, std::size_t most) {
-  std::string shown;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t length = SequenceAt(text.substr(i));
-    if (shown.size() + std::max<std::size_t>(length, 1) > most) return shown + "...";
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (length == 0 || c < 0x20 || c == 0x7F) {
-      shown += '?';
-      ++i;
-    } else {
-      shown += text.substr(i, length);
-      i += length;
-    }
-  }
-  return shown;
 }
 
 }  // namespace

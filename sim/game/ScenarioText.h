@@ -7,7 +7,7 @@
 
 namespace sim::game::toml_read {
 
-// At most limits::kQuotedBytes of the text, cut at a character, control characters as ?.
+// At most limits::kQuotedBytes of the text, escaped as ShownText.h shows it.
 std::string Quoted(std::string_view text);
 // Line `line` (from 1) of the text, cut short the same way at limits::kShownLineBytes.
 std::string ShownLine(std::string_view text, unsigned line);
