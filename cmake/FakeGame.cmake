@@ -66,6 +66,9 @@ set(malformed
   form-of-missing-file "a form of Velkarn.esp, which is not in world.load-order.*8 \\| added-forms")
 # Files that once crashed the fake game, ran it out of memory or took minutes are refused at once.
 add_test(NAME scenario-refusals COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-refusals.sh)
+# Names and texts of the file cannot forge the report; its lines end in LF alone.
+add_test(NAME scenario-report-text COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-report.sh)
+set_tests_properties(scenario-report-text PROPERTIES RESOURCE_LOCK wine-documents)
 # A crash, reading the file included, is reported with what the fake game was doing.
 add_test(NAME scenario-crash-report
   COMMAND ${WINE} FakeGame.exe --fault-while-reading ${CMAKE_SOURCE_DIR}/sim/scenarios/default.toml)

@@ -216,6 +216,7 @@ constexpr ParserWords kParserWords[] = {
     {"octal_integer", "a malformed octal number"},
     {"binary_integer", "a malformed binary number"},
     {"bad float", "a malformed number"},
+    {"parse_floating", "a malformed number, or a text without its quotes"},
     {"parse_boolean", "a malformed value (true and false are written in lower case)"},
     {"unknown value appeared", "not a value (a text is written in quotes)"},
     {"input is empty", "a value is missing"},

@@ -132,7 +132,7 @@ void CheckEventTexts(const Expectations& e, const Observed& seen, Checker& check
 }  // namespace
 
 void Report(const Scenario& scenario, const Observed& seen) {
-  std::printf("scenario %s\n", Shown(scenario.file).c_str());
+  std::printf("scenario %s\n", ShownAsWritten(scenario.file).c_str());
   if (!scenario.about.empty()) std::printf("  %s\n", Shown(scenario.about).c_str());
   const ExtenderSettings& x = scenario.extender;
   std::printf("extender: runtime %s, editor %u, handle %s\n", Hex(x.runtimeVersion).c_str(),

@@ -33,7 +33,7 @@ std::size_t SequenceAt(std::string_view text) {
 }  // namespace
 
 std::string Quoted(std::string_view text) { return Shown(text, limits::kQuotedBytes); }
-std::string Clipped(std::string_view text, std::size_t most) { return Shown(text, most); }
+std::string Clipped(std::string_view text, std::size_t most) { return ShownAsWritten(text, most); }
 
 std::string ShownLine(std::string_view text, unsigned line) {
   std::size_t start = 0;
@@ -45,7 +45,7 @@ std::string ShownLine(std::string_view text, unsigned line) {
   std::string_view rest = text.substr(start);
   rest = rest.substr(0, rest.find('\n'));
   if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
-  return Shown(rest, limits::kShownLineBytes);
+  return ShownAsWritten(rest, limits::kShownLineBytes);
 }
 
 // Outside strings and comments: the parts of a key are the dots between two of , = [ ] { } or a

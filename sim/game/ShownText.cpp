@@ -77,14 +77,12 @@ std::string Escape(char32_t c) {
   return text;
 }
 
-bool Escaped(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == '"' || c == '\\' || Invisible(c) ||
-         NonCharacter(c);
+bool NeedsEscape(char32_t c, bool quotes) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (quotes && (c == '"' || c == '\\')) ||
+         Invisible(c) || NonCharacter(c);
 }
 
-}  // namespace
-
-std::string Shown(std::string_view text, std::size_t most) {
+std::string Escaped(std::string_view text, std::size_t most, bool quotes) {
   std::string shown;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -95,7 +93,7 @@ std::string Shown(std::string_view text, std::size_t most) {
       char byte[8];
       std::snprintf(byte, sizeof byte, "\\x%02X", static_cast<unsigned char>(text[i]));
       piece = byte;
-    } else if (Escaped(c)) {
+    } else if (NeedsEscape(c, quotes)) {
       piece = Escape(c);
     } else {
       piece = text.substr(i, length);
@@ -107,6 +105,12 @@ std::string Shown(std::string_view text, std::size_t most) {
   return shown;
 }
 
-std::string Shown(std::string_view text) { return Shown(text, std::string::npos); }
+}  // namespace
+
+std::string Shown(std::string_view text, std::size_t most) { return Escaped(text, most, true); }
+std::string Shown(std::string_view text) { return Escaped(text, std::string::npos, true); }
+std::string ShownAsWritten(std::string_view text, std::size_t most) {
+  return Escaped(text, most, false);
+}
 
 }  // namespace sim::game
