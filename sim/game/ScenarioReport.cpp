@@ -42,7 +42,7 @@ std::string DescriptorText(const PluginDescriptor& d) {
 void PrintLines(const char* title, const std::vector<std::string>& lines, int indent = 2) {
   std::printf("%s\n", title);
   if (lines.empty()) std::printf("%*s(none)\n", indent, "");
-  for (const std::string& line : lines) std::printf("%*s%s\n", indent, "", Shown(line).c_str());
+  for (const std::string& line : lines) std::printf("%*s%s\n", indent, "", ShownAsWritten(line).c_str());
 }
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -133,7 +133,7 @@ void CheckEventTexts(const Expectations& e, const Observed& seen, Checker& check
 
 void Report(const Scenario& scenario, const Observed& seen) {
   std::printf("scenario %s\n", ShownAsWritten(scenario.file).c_str());
-  if (!scenario.about.empty()) std::printf("  %s\n", Shown(scenario.about).c_str());
+  if (!scenario.about.empty()) std::printf("  %s\n", ShownAsWritten(scenario.about).c_str());
   const ExtenderSettings& x = scenario.extender;
   std::printf("extender: runtime %s, editor %u, handle %s\n", Hex(x.runtimeVersion).c_str(),
               x.isEditor, Hex(x.pluginHandle).c_str());
@@ -163,7 +163,7 @@ void Report(const Scenario& scenario, const Observed& seen) {
         kKeptPerStep, kKept, static_cast<unsigned long long>(events.notKept));
   }
   for (std::size_t i = 0; i < events.kept.size() && i < kEventsShown; ++i) {
-    std::printf("  %s\n", Shown(events.kept[i].text).c_str());
+    std::printf("  %s\n", ShownAsWritten(events.kept[i].text).c_str());
   }
   if (events.queued > kEventsShown) {
     std::printf("  ... and %llu more; by actor:",

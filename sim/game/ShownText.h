@@ -16,8 +16,8 @@ std::string Shown(std::string_view text);
 // The same, at most `most` bytes of it, cut before a whole escape or character and then ended
 // by "...".
 std::string Shown(std::string_view text, std::size_t most);
-// A line of the file or a path as written, for a person to find: escaped the same way, but \ and
-// " kept as they are.
+// A line of text (of the file, of the plugin's log) or a path, to be read as written: escaped
+// the same way, but \ and " kept as they are.
 std::string ShownAsWritten(std::string_view text, std::size_t most = std::string::npos);
 
 }  // namespace sim::game
