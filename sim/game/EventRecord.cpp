@@ -48,7 +48,8 @@ void OnEvent(const QueuedEvent& event) {
   if (fault || keep) {
     EventReading full = ReadEvent(event, *r.game, r.objectType);
     if (fault) {
-      Fault(r, "script event " + std::to_string(number) + ", " + ShownAsWritten(full.text) + ": " + fault);
+      Fault(r, "script event " + std::to_string(number) + ", " + ShownAsWritten(full.text) + ": " +
+                   fault);
     }
     if (keep) {
       r.record.kept.push_back(std::move(full));

@@ -204,8 +204,9 @@ constexpr ParserWords kParserWords[] = {
     {"not a valid multiline string", "a \"\"\" string that is not closed or holds a wrong escape"},
     {"not a valid literal string", "a ' string that is not closed on its line"},
     {"not a valid string", "a \" string that is not closed on its line or holds a wrong escape"},
-    {"escape sequence", "a wrong escape in a string (one of \\b \\t \\n \\f \\r \\\" \\\\ \\uXXXX "
-                        "\\UXXXXXXXX)"},
+    {"escape sequence",
+     "a wrong escape in a string (one of \\b \\t \\n \\f \\r \\\" \\\\ \\uXXXX "
+     "\\UXXXXXXXX)"},
     {"already exists", "a key or table given twice"},
     {"empty key is not allowed", "a key must not be empty"},
     {"invalid format for key", "a malformed key"},
@@ -285,9 +286,8 @@ bool ReadScenarioText(const std::string& file, std::string_view text, Scenario& 
   } catch (const ScenarioError& e) {
     error = Message(file, text, e.line, e.column, e.what);
   } catch (const toml::exception& e) {
-    const ScenarioError fault =
-        ParserError(text, static_cast<unsigned>(e.location().line()),
-                    static_cast<unsigned>(e.location().column()), e.what());
+    const ScenarioError fault = ParserError(text, static_cast<unsigned>(e.location().line()),
+                                            static_cast<unsigned>(e.location().column()), e.what());
     error = Message(file, text, fault.line, fault.column, fault.what);
   } catch (const std::exception& e) {
     error = Message(file, text, 0, 0, "cannot be read (" + Quoted(e.what()) + ")");

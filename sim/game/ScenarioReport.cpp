@@ -42,7 +42,8 @@ std::string DescriptorText(const PluginDescriptor& d) {
 void PrintLines(const char* title, const std::vector<std::string>& lines, int indent = 2) {
   std::printf("%s\n", title);
   if (lines.empty()) std::printf("%*s(none)\n", indent, "");
-  for (const std::string& line : lines) std::printf("%*s%s\n", indent, "", ShownAsWritten(line).c_str());
+  for (const std::string& line : lines)
+    std::printf("%*s%s\n", indent, "", ShownAsWritten(line).c_str());
 }
 
 std::string Joined(const std::vector<std::string>& items) {

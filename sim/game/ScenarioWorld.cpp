@@ -21,7 +21,9 @@ bool Loaded(const WorldSetup& world, const std::string& file) {
                      [&](const std::string& entry) { return SameFileName(entry, file); });
 }
 
-bool HexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool HexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // "0x" and one to six hex digits, nothing before or after; 0 for anything else.
 std::uint32_t LocalId(std::string_view text) {
