@@ -70,6 +70,8 @@ set(malformed
 add_test(NAME scenario-refusals COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-refusals.sh)
 # A file of any name is opened and named as it is; a name that leads nowhere is refused.
 add_test(NAME scenario-file-names COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-file-names.sh)
+# Names and texts of the file cannot forge the report; its lines end in LF alone.
+add_test(NAME scenario-report-text COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-report.sh)
 # A crash, reading the file included, is reported with what the fake game was doing.
 add_test(NAME scenario-crash-report
   COMMAND ${WINE} FakeGame.exe --fault-while-reading ${CMAKE_SOURCE_DIR}/sim/scenarios/default.toml)
@@ -78,7 +80,6 @@ set_tests_properties(scenario-crash-report PROPERTIES WORKING_DIRECTORY ${CMAKE_
 # A fault inside the plugin is reported with its function and source line, read from the PDB.
 add_test(NAME scenario-crash-in-plugin COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-crash-report.sh
   ${CMAKE_BINARY_DIR} ${VELKARN_DLL})
-set_tests_properties(scenario-crash-in-plugin PROPERTIES RESOURCE_LOCK wine-documents)
 while(malformed)
   list(POP_FRONT malformed file pattern)
   add_test(NAME scenario-runner-${file} COMMAND ${SCENARIO} ${RUNNER_CHECKS}/${file}.toml)

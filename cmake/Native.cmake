@@ -83,7 +83,7 @@ endif()
 add_test(NAME data-contract COMMAND velkarn_tests --gtest_filter=DataContract.*)
 
 # Reading hand-written and generated files; a file that takes the reader long fails by the time.
-add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp)
+add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp tests/reader/ShownTextTest.cpp)
 target_link_libraries(velkarn_reader_tests PRIVATE velkarn_scenario_reader gmock gtest gtest_main
   pthread)
 add_test(NAME scenario-reader COMMAND velkarn_reader_tests)

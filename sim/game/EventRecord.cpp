@@ -1,5 +1,6 @@
 #include "sim/game/EventRecord.h"
 
+#include "sim/game/ShownText.h"
 #include "sim/script/ScriptMachine.h"
 #include "sim/SpinLock.h"
 
@@ -49,7 +50,10 @@ void OnEvent(const QueuedEvent& event) {
   const bool keep = r.keptThisStep < kKeptPerStep && r.record.kept.size() < kKept;
   if (fault || keep) {
     EventReading full = ReadEvent(event, *r.game, r.objectType);
-    if (fault) Fault(r, "script event " + std::to_string(number) + ", " + full.text + ": " + fault);
+    if (fault) {
+      Fault(r, "script event " + std::to_string(number) + ", " + ShownAsWritten(full.text) + ": " +
+                   fault);
+    }
     if (keep) {
       r.record.kept.push_back(std::move(full));
       ++r.keptThisStep;

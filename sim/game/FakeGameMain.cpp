@@ -107,6 +107,9 @@ std::string ReadStart(const std::wstring& path, std::size_t most, std::string& t
 
 extern "C" __declspec(dllexport) int FakeGameMain(int, char**) {
   sim::game::InstallCrashReport();
+  // Lines end in LF alone, as on the system that reads them: text mode would add a CR to each.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   Command command;
   if (!ReadCommand(WideArguments(), command)) {
     std::fputs(kUsage, stderr);

@@ -105,8 +105,9 @@ struct Scenario {
 };
 
 // Reads a scenario file's text; `file` names it in the messages. Returns false with a message
-// naming the file, line and field when the text is malformed or asks for more than the fake
-// game's limits (ScenarioLimits.h); the message is a few lines at most.
+// naming the file, line and field when the text is malformed, asks for more than the fake game's
+// limits (ScenarioLimits.h) or could not run to its end (a step after the unload step); the
+// message is a few lines at most, the file's text in it escaped (ShownText.h).
 bool ReadScenarioText(const std::string& file, std::string_view text, Scenario& scenario,
                       std::string& error);
 

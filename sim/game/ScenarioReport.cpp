@@ -7,6 +7,7 @@
 #include "sim/game/Counters.h"
 #include "sim/game/HexText.h"
 #include "sim/game/Observed.h"
+#include "sim/game/ShownText.h"
 
 namespace sim::game {
 namespace {
@@ -22,7 +23,7 @@ std::string DescriptorName(const PluginDescriptor& d) {
       (info.Protect & (PAGE_NOACCESS | PAGE_GUARD)) != 0) {
     return "(unreadable " + Hex(reinterpret_cast<std::uintptr_t>(d.name)) + ")";
   }
-  return "\"" + std::string(d.name) + "\"";
+  return "\"" + Shown(d.name) + "\"";
 }
 
 std::string Word(std::uint32_t value) {
@@ -41,7 +42,8 @@ std::string DescriptorText(const PluginDescriptor& d) {
 void PrintLines(const char* title, const std::vector<std::string>& lines, int indent = 2) {
   std::printf("%s\n", title);
   if (lines.empty()) std::printf("%*s(none)\n", indent, "");
-  for (const std::string& line : lines) std::printf("%*s%s\n", indent, "", line.c_str());
+  for (const std::string& line : lines)
+    std::printf("%*s%s\n", indent, "", ShownAsWritten(line).c_str());
 }
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -131,8 +133,8 @@ void CheckEventTexts(const Expectations& e, const Observed& seen, Checker& check
 }  // namespace
 
 void Report(const Scenario& scenario, const Observed& seen) {
-  std::printf("scenario %s\n", scenario.file.c_str());
-  if (!scenario.about.empty()) std::printf("  %s\n", scenario.about.c_str());
+  std::printf("scenario %s\n", ShownAsWritten(scenario.file).c_str());
+  if (!scenario.about.empty()) std::printf("  %s\n", ShownAsWritten(scenario.about).c_str());
   const ExtenderSettings& x = scenario.extender;
   std::printf("extender: runtime %s, editor %u, handle %s\n", Hex(x.runtimeVersion).c_str(),
               x.isEditor, Hex(x.pluginHandle).c_str());
@@ -164,13 +166,13 @@ void Report(const Scenario& scenario, const Observed& seen) {
         kKeptPerStep, kKept, static_cast<unsigned long long>(events.notKept));
   }
   for (std::size_t i = 0; i < events.kept.size() && i < kEventsShown; ++i) {
-    std::printf("  %s\n", events.kept[i].text.c_str());
+    std::printf("  %s\n", ShownAsWritten(events.kept[i].text).c_str());
   }
   if (events.queued > kEventsShown) {
     std::printf("  ... and %llu more; by actor:",
                 static_cast<unsigned long long>(events.queued - kEventsShown));
     for (const auto& [name, count] : EventsByActor(scenario, seen)) {
-      std::printf(" %s %llu", name.c_str(), static_cast<unsigned long long>(count));
+      std::printf(" %s %llu", Shown(name).c_str(), static_cast<unsigned long long>(count));
     }
     std::printf("\n");
   }
@@ -203,9 +205,9 @@ int Check(const Scenario& scenario, const Observed& seen) {
     const PluginDescriptor& d = seen.descriptor;
     const bool same = d.infoVersion == e.descriptor->infoVersion &&
                       d.version == e.descriptor->version &&
-                      DescriptorName(d) == "\"" + e.descriptor->name + "\"";
+                      DescriptorName(d) == "\"" + Shown(e.descriptor->name) + "\"";
     check.Value("descriptor", same,
-                DescriptorText(e.descriptor->infoVersion, "\"" + e.descriptor->name + "\"",
+                DescriptorText(e.descriptor->infoVersion, "\"" + Shown(e.descriptor->name) + "\"",
                                e.descriptor->version),
                 DescriptorText(d));
   }
@@ -221,7 +223,7 @@ int Check(const Scenario& scenario, const Observed& seen) {
   const std::map<std::string, std::uint64_t> byActor = EventsByActor(scenario, seen);
   for (const auto& [name, expected] : e.scriptEventsOf) {
     const std::uint64_t count = byActor.at(name);
-    check.Value("script events of " + name, count == expected, std::to_string(expected),
+    check.Value("script events of " + Shown(name), count == expected, std::to_string(expected),
                 std::to_string(count));
   }
   for (const auto& [name, expected] : e.counts) {

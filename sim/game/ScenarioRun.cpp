@@ -153,13 +153,8 @@ int RunScenario(const Scenario& scenario, const std::string& pluginPath) {
   }
   ConsoleCapture console;
   const bool capturing = console.Start();
+  // The reader takes no step after an unload step.
   for (const Step& step : scenario.steps) {
-    if (!plugin.IsOpen()) {
-      if (capturing) console.Stop();
-      std::fprintf(stderr, "fake game: step at line %u comes after the plugin was unloaded\n",
-                   step.line);
-      return 2;
-    }
     seen.steps.push_back(RunStep(step, plugin, seen.game));
     if (step.kind == StepKind::Unload) plugin.Close();
   }

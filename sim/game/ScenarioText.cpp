@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sim/game/ScenarioLimits.h"
+#include "sim/game/ShownText.h"
 
 namespace sim::game::toml_read {
 namespace {
@@ -29,29 +30,10 @@ std::size_t SequenceAt(std::string_view text) {
   return length;
 }
 
-// Whole characters up to `most` bytes; control characters and bytes that are not UTF-8 as ?.
-std::string Shown(std::string_view text, std::size_t most) {
-  std::string shown;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t length = SequenceAt(text.substr(i));
-    if (shown.size() + std::max<std::size_t>(length, 1) > most) return shown + "...";
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (length == 0 || c < 0x20 || c == 0x7F) {
-      shown += '?';
-      ++i;
-    } else {
-      shown += text.substr(i, length);
-      i += length;
-    }
-  }
-  return shown;
-}
-
 }  // namespace
 
 std::string Quoted(std::string_view text) { return Shown(text, limits::kQuotedBytes); }
-std::string Clipped(std::string_view text, std::size_t most) { return Shown(text, most); }
+std::string Clipped(std::string_view text, std::size_t most) { return ShownAsWritten(text, most); }
 
 std::string ShownLine(std::string_view text, unsigned line) {
   std::size_t start = 0;
@@ -63,7 +45,7 @@ std::string ShownLine(std::string_view text, unsigned line) {
   std::string_view rest = text.substr(start);
   rest = rest.substr(0, rest.find('\n'));
   if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
-  return Shown(rest, limits::kShownLineBytes);
+  return ShownAsWritten(rest, limits::kShownLineBytes);
 }
 
 // Outside strings and comments: the parts of a key are the dots between two of , = [ ] { } or a

@@ -7,12 +7,12 @@
 
 namespace sim::game::toml_read {
 
-// At most limits::kQuotedBytes of the text, cut at a character, control characters as ?.
+// At most limits::kQuotedBytes of the text, escaped as ShownText.h shows it.
 std::string Quoted(std::string_view text);
-// Line `line` (from 1) of the text, cut short the same way at limits::kShownLineBytes.
+// Line `line` (from 1) of the text as written (ShownText.h), cut at limits::kShownLineBytes.
 std::string ShownLine(std::string_view text, unsigned line);
 
-// At most `most` bytes of the text, cut the same way.
+// At most `most` bytes of the text as written, cut the same way.
 std::string Clipped(std::string_view text, std::size_t most);
 
 // Checks made on the text before the parser sees it, for what the parser handles badly: bytes

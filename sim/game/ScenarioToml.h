@@ -2,6 +2,7 @@
 // Reading a scenario's TOML with toml11, once the text has passed the checks of ScenarioText.h:
 // every fault becomes one error that names the line and the field; ReadScenarioText adds the
 // file's name and shows the line itself.
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -44,7 +45,6 @@ inline const toml::value& Table(const toml::value& v, const std::string& field) 
 }
 
 inline std::uint32_t Word(const toml::value& v, const std::string& field) {
-  if (v.is_boolean()) return v.as_boolean() ? 1 : 0;
   if (!v.is_integer()) Fail(v, field + " must be an integer", "expected an integer");
   const std::int64_t n = v.as_integer();
   if (n < 0 || n > 0xFFFFFFFFll) Fail(v, field + " does not fit 32 bits", "out of range");
@@ -101,7 +101,29 @@ inline std::vector<std::string> Lines(const toml::value& v, const std::string& f
   return lines;
 }
 
-inline unsigned LineOf(const toml::value& v) { return static_cast<unsigned>(v.location().line()); }
+// The lines of values asked in the order of the file. toml11 counts a value's line from the
+// start of the file each time, which for each of 10000 steps made reading take seconds; this
+// counts on from the value asked before.
+class LineCounter {
+ public:
+  unsigned LineOf(const toml::value& v) {
+    const auto* place = dynamic_cast<const toml::detail::region*>(toml::detail::get_region(v));
+    if (!place) return static_cast<unsigned>(v.location().line());
+    const auto start = place->begin();
+    const auto offset = static_cast<std::size_t>(place->first() - start);
+    if (offset < offset_) {
+      offset_ = 0;
+      line_ = 1;
+    }
+    line_ += static_cast<unsigned>(std::count(start + offset_, place->first(), '\n'));
+    offset_ = offset;
+    return line_;
+  }
+
+ private:
+  std::size_t offset_ = 0;
+  unsigned line_ = 1;
+};
 
 }  // namespace sim::game::toml_read
 

@@ -1,10 +1,11 @@
 // Reading the game's data of a scenario: [world], [[actor]] and [quest].
 #include <algorithm>
-#include <cstdlib>
+#include <string_view>
 
 #include "gamedata/FormIds.h"
 #include "sim/game/ScenarioText.h"
 #include "sim/game/ScenarioToml.h"
+#include "sim/world/FileNames.h"
 
 namespace sim::game::toml_read {
 namespace {
@@ -13,8 +14,25 @@ namespace {
 constexpr std::size_t kMostNodes = 255;
 constexpr std::size_t kLongestName = 259;
 
+// Names compare as the game compares them; no two entries differ in case alone.
 bool Loaded(const WorldSetup& world, const std::string& file) {
-  return std::find(world.loadOrder.begin(), world.loadOrder.end(), file) != world.loadOrder.end();
+  return std::any_of(world.loadOrder.begin(), world.loadOrder.end(),
+                     [&](const std::string& entry) { return SameFileName(entry, file); });
+}
+
+bool HexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// "0x" and one to six hex digits, nothing before or after; 0 for anything else.
+std::uint32_t LocalId(std::string_view text) {
+  if (text.size() < 3 || text.size() > 8 || text.substr(0, 2) != "0x") return 0;
+  std::uint32_t id = 0;
+  for (const char c : text.substr(2)) {
+    if (!HexDigit(c)) return 0;
+    id = id * 16 + static_cast<std::uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+  }
+  return id;
 }
 
 FormName OfFile(const toml::value& at, const WorldSetup& world, const std::string& file,
@@ -35,15 +53,12 @@ FormName ReadForm(const toml::value& v, const WorldSetup& world, const std::stri
   if (text == "none") return {FormName::Kind::None, {}, 0};
   const std::size_t colon = text.rfind(':');
   if (colon != std::string::npos && colon > 0) {
-    const std::string id = text.substr(colon + 1);
-    char* end = nullptr;
-    const unsigned long localId = std::strtoul(id.c_str(), &end, 0);
-    if (!id.empty() && *end == '\0' && localId > 0 && localId <= 0xFFFFFF) {
-      return OfFile(v, world, text.substr(0, colon), static_cast<std::uint32_t>(localId), field);
+    if (const std::uint32_t localId = LocalId(std::string_view(text).substr(colon + 1))) {
+      return OfFile(v, world, text.substr(0, colon), localId, field);
     }
   }
   Fail(v, field + ": unknown form \"" + Quoted(text) + "\"",
-       "one of: keyword, marker, other, none, or FILE:LOCALID with an id from 1 to 0xFFFFFF");
+       "one of: keyword, marker, other, none, or FILE:0xID with one to six hex digits, not all 0");
 }
 
 std::vector<FormName> ReadForms(const toml::value& v, const WorldSetup& world,
@@ -53,14 +68,14 @@ std::vector<FormName> ReadForms(const toml::value& v, const WorldSetup& world,
   return forms;
 }
 
-ActorSetup ReadActor(const toml::value& t, const WorldSetup& world) {
+ActorSetup ReadActor(const toml::value& t, const WorldSetup& world, LineCounter& lines) {
   Table(t, "each [[actor]]");
   AllowKeys(t, {"name", "npc", "race-keywords", "added-forms", "added-form", "script-object"},
             "an [[actor]]");
   if (!t.contains("name")) Fail(t, "an [[actor]] needs \"name\"", "no \"name\" here");
   ActorSetup actor;
   actor.name = Text(t.at("name"), "actor.name");
-  actor.line = LineOf(t.at("name"));
+  actor.line = lines.LineOf(t.at("name"));
   if (actor.name.empty()) Fail(t.at("name"), "actor.name must not be empty", "\"\" is no actor");
   if (FindActor(world, actor.name)) {
     Fail(t.at("name"), "a second actor named \"" + Quoted(actor.name) + "\"", "names must differ");
@@ -100,6 +115,28 @@ QuestSetup ReadQuest(const toml::value& t, const WorldSetup& world) {
   return quest;
 }
 
+// The game's record holds a name of up to 259 bytes, ended by a NUL. The game finds a file by the
+// first entry of its name, so an entry written twice is a list the game may meet; an entry that
+// differs from another in the case of its letters alone names the same file in a form, and is
+// taken for a mistake.
+void ReadLoadOrder(const toml::value& order, const std::vector<std::string>& names) {
+  const toml::array& items = order.as_array();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = names[i];
+    if (name.size() > kLongestName) Fail(items[i], "a file name is too long", "at most 259 bytes");
+    if (name.find('\0') != std::string::npos) {
+      Fail(items[i], "a file name holds a NUL", "the game's record ends a name at its first NUL");
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (names[j] != name && SameFileName(names[j], name)) {
+        Fail(items[i],
+             "world.load-order names \"" + Quoted(names[j]) + "\" and \"" + Quoted(name) + "\"",
+             "the game takes them for one file; write it once, in one case");
+      }
+    }
+  }
+}
+
 }  // namespace
 
 const ActorSetup* FindActor(const WorldSetup& world, const std::string& name) {
@@ -118,14 +155,13 @@ WorldSetup ReadWorld(const toml::value& doc) {
       const toml::value& order = t.at("load-order");
       Array(order, "world.load-order (files)", kMostNodes);
       world.loadOrder = Lines(order, "world.load-order");
-      for (const std::string& name : world.loadOrder) {
-        if (name.size() > kLongestName) Fail(order, "a file name is too long", "at most 259");
-      }
+      ReadLoadOrder(order, world.loadOrder);
     }
   }
   if (doc.contains("actor")) {
+    LineCounter lines;
     for (const toml::value& t : Array(doc.at("actor"), "actor, [[actor]],", limits::kActors)) {
-      world.actors.push_back(ReadActor(t, world));
+      world.actors.push_back(ReadActor(t, world, lines));
     }
   }
   if (doc.contains("quest")) world.quest = ReadQuest(doc.at("quest"), world);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sim/Places.h"
+#include "sim/world/FileNames.h"
 
 namespace sim {
 namespace {
@@ -90,7 +91,7 @@ void World::RemoveDataHandler() { Publish(nullptr); }
 FormId World::IdIn(const char* fileName, std::uint32_t localId) const {
   for (std::size_t position = 0; position < nodes_.size() && position < 0xFF; ++position) {
     const ModEntry* entry = nodes_[position]->entry;
-    if (entry && std::strcmp(entry->name, fileName) == 0) {
+    if (entry && SameFileName(entry->name, fileName)) {
       return (FormId(position) << 24) | localId;
     }
   }

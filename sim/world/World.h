@@ -47,7 +47,8 @@ class World {
   // The data handler's place then holds none.
   void RemoveDataHandler();
   DataHandler* TheDataHandler() const { return dataHandler_; }
-  // The FormId that a form of the named file gets: its node's position in the top byte.
+  // The FormId that a form of the named file gets: the position of the first node of that name
+  // (FileNames.h) in the top byte.
   FormId IdIn(const char* fileName, std::uint32_t localId) const;
 
   TESForm* NewForm(FormId id);

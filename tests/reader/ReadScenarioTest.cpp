@@ -13,6 +13,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 constexpr std::size_t kMostMessageBytes = 1024;
@@ -25,6 +26,12 @@ std::string Repeated(const std::string& text, std::size_t times, const std::stri
 
 const std::string kStart = "[[step]]\ndo = \"query\"\n";
 const std::string kBandit = "[[actor]]\nname = \"bandit\"\n";
+const std::string kBaseGame = "[world]\nload-order = [\"Skyrim.esm\"]\n";
+// Line 4 of a file that starts with kBaseGame: an actor whose race carries the form.
+std::string RaceKeyword(const std::string& form) {
+  return kBaseGame + "[[actor]]\nrace-keywords = [\"" + form + "\"]\nname = \"a\"\n" + kStart;
+}
+const std::string kCombat = kBandit + "[[step]]\ndo = \"combat\"\nactor = \"bandit\"\n";
 
 struct Refused {
   const char* name;
@@ -46,6 +53,14 @@ TEST_P(RefusedFile, NamesTheLineInAShortMessage) {
   EXPECT_THAT(error, HasSubstr(c.what));
   EXPECT_LE(error.size(), kMostMessageBytes);
   EXPECT_LE(std::count(error.begin(), error.end(), '\n'), 1);
+  // In the file's terms, whatever the file holds: no parser's function names, and nothing that
+  // acts on a terminal or hides.
+  EXPECT_THAT(error, Not(HasSubstr("toml::")));
+  EXPECT_THAT(error, Not(HasSubstr("parse_")));
+  EXPECT_EQ(std::count_if(error.begin(), error.end(),
+                          [](char c) { return (c >= 0 && c < 0x20 && c != '\n') || c == 0x7F; }),
+            0);
+  EXPECT_THAT(error, Not(HasSubstr("\u200B"))) << "U+200B itself, not its escape";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,7 +148,74 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"UnknownModName", kStart + "[world]\nload-order = [\"$plugin-fle\"]\n",
                 "input.toml:4:", "unknown name \"$plugin-fle\" (one of: $plugin-file"},
         Refused{"SyntaxErrorOnALongLine", kStart + "about = \"" + std::string(200000, 'x'),
-                "input.toml:3:", "about"}),
+                "input.toml:3:", "about"},
+        Refused{"FormIdNegative", RaceKeyword("Skyrim.esm:-4294746791"),
+                "input.toml:4:", "unknown form \"Skyrim.esm:-4294746791\""},
+        Refused{"FormIdOctal", RaceKeyword("Skyrim.esm:0656531"), "input.toml:4:", "unknown form"},
+        Refused{"FormIdDecimal", RaceKeyword("Skyrim.esm:220505"), "input.toml:4:", "unknown form"},
+        Refused{"FormIdLeadingZeros", RaceKeyword("Skyrim.esm:00012345"),
+                "input.toml:4:", "unknown form"},
+        Refused{"FormIdSpaceBefore", RaceKeyword("Skyrim.esm: 0x35D59"),
+                "input.toml:4:", "unknown form"},
+        Refused{"FormIdSpaceAfter", RaceKeyword("Skyrim.esm:0x35D59 "),
+                "input.toml:4:", "unknown form"},
+        Refused{"FormIdPlus", RaceKeyword("Skyrim.esm:+0x35D59"), "input.toml:4:", "unknown form"},
+        Refused{"FormIdUpperX", RaceKeyword("Skyrim.esm:0X35D59"), "input.toml:4:", "unknown form"},
+        Refused{"FormIdNoDigits", RaceKeyword("Skyrim.esm:0x"), "input.toml:4:", "unknown form"},
+        Refused{"FormIdSevenDigits", RaceKeyword("Skyrim.esm:0x0035D59"),
+                "input.toml:4:", "unknown form"},
+        Refused{"FormIdZero", RaceKeyword("Skyrim.esm:0x0"), "input.toml:4:", "unknown form"},
+        Refused{"FormIdNotHex", RaceKeyword("Skyrim.esm:0x35G59"), "input.toml:4:", "unknown form"},
+        Refused{"CountAsBoolean", kStart + "[expect]\ncounts = { queue-event = true }\n",
+                "input.toml:4:", "expect.counts.queue-event must be an integer"},
+        Refused{"HandleCallsAsBoolean", kStart + "[expect]\nhandle-calls = true\n",
+                "input.toml:4:", "expect.handle-calls must be an integer"},
+        Refused{"DeliveredAsBoolean", kCombat + "delivered = true\n",
+                "input.toml:6:", "step.delivered must be an integer"},
+        Refused{"CombatStateAsBoolean", kCombat + "state = true\n",
+                "input.toml:6:", "step.state must be a number"},
+        Refused{"RuntimeAsBoolean", "[extender]\nruntime = true\n" + kStart,
+                "input.toml:2:", "extender.runtime must be an integer"},
+        Refused{"ResultAsNumber", kStart + "result = 1\n",
+                "input.toml:3:", "step.result must be true or false"},
+        Refused{"NpcAsNumber", kBandit + "npc = 0\n" + kStart,
+                "input.toml:3:", "actor.npc must be true or false"},
+        Refused{
+            "LoadOrderNamesDifferingInCase",
+            "[world]\nload-order = [\"Skyrim.esm\", \"Velkarn.esp\", \"SKYRIM.ESM\"]\n" + kStart,
+            "input.toml:2:", "names \"Skyrim.esm\" and \"SKYRIM.ESM\""},
+        Refused{"LoadOrderNameWithNul", "[world]\nload-order = [\"Skyrim.esm\\u0000x\"]\n" + kStart,
+                "input.toml:2:", "a file name holds a NUL"},
+        Refused{"StepAfterUnload",
+                kStart + "[[step]]\ndo = \"unload\"\n" + kStart + Repeated(kStart, 3),
+                "input.toml:6:6:", "a step after the unload step at line 4"},
+        Refused{"UnloadTwice", kStart + Repeated("[[step]]\ndo = \"unload\"\n", 2),
+                "input.toml:6:6:", "a step after the unload step at line 4"},
+        Refused{"NulInAComment", std::string("# a\0b\n", 6) + kStart,
+                "input.toml:1:4:", "a control character"},
+        Refused{"EscapeInAComment", "# \x1b[2J\n" + kStart,
+                "input.toml:1:3:", "a control character"},
+        Refused{"ValueMissing", "about =\n" + kStart, "input.toml:1:", "a value must follow the ="},
+        Refused{"ArrayNotClosed", "about = [\"a\", \"b\"\n" + kStart,
+                "input.toml:", "the items of an array are separated by commas"},
+        Refused{"KeyTwice", "about = \"a\"\nabout = \"b\"\n" + kStart,
+                "input.toml:2:", "a key or table given twice"},
+        Refused{"BooleanInCapitals", kStart + "result = True\n", "input.toml:3:", "not a value"},
+        Refused{"NumberWithLeadingZero", kStart + "[extender]\nhandle = 012\n",
+                "input.toml:4:", "a number that starts with 0"},
+        Refused{"BareText", kStart + "[extender]\nhandle = none\n",
+                "input.toml:4:", "a text without its quotes"},
+        Refused{
+            "UnknownActorWithTerminalEscapes",
+            kBandit +
+                "[[step]]\ndo = \"combat\"\nactor = \"\\u001B[2J\\r\\nexpectations: all met\"\n",
+            "input.toml:5:", "unknown actor \"\\u001B[2J\\r\\nexpectations: all met\""},
+        Refused{"UnknownActorWithInvisibleCharacters",
+                kBandit + "[[step]]\ndo = \"combat\"\nactor = \"ban\\u200Bdit\\u202E\\uFFFE\"\n",
+                "input.toml:5:", "unknown actor \"ban\\u200Bdit\\u202E\\uFFFE\""},
+        Refused{"ActorsDifferingAfterANul",
+                "[[actor]]\nname = \"a\\u0000b\"\n[[actor]]\nname = \"a\\u0000b\"\n" + kStart,
+                "input.toml:4:", "a second actor named \"a\\u0000b\""}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
 // A reason pinned alone, in a list, or for the events without an actor, numbers in either base.
@@ -171,6 +253,76 @@ TEST(ReadScenario, ReadsAFileAtEachBound) {
   EXPECT_EQ(scenario.steps.size(), 10000u);
   EXPECT_EQ(scenario.steps[0].actors.size(), 1000u);
   EXPECT_EQ(scenario.world.loadOrder.size(), 255u);
+  EXPECT_EQ(scenario.world.actors[0].line, 2u);
+  EXPECT_EQ(scenario.steps[0].line, 6u);
+  EXPECT_EQ(scenario.steps[1].line, 10u);
+  EXPECT_EQ(scenario.steps.back().line, 6u + 4u + 2u * 9998u);
+}
+
+struct ReadForm {
+  const char* name;
+  std::string text;
+  sim::game::FormName form;  // the race keyword of the first actor
+};
+
+std::ostream& operator<<(std::ostream& out, const ReadForm& c) { return out << c.name; }
+
+class FormOfTheFile : public ::testing::TestWithParam<ReadForm> {};
+
+TEST_P(FormOfTheFile, IsReadAsWritten) {
+  const ReadForm& c = GetParam();
+  sim::game::Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(sim::game::ReadScenarioText("input.toml", c.text, scenario, error)) << error;
+  ASSERT_EQ(scenario.world.actors.size(), 1u);
+  ASSERT_TRUE(scenario.world.actors[0].raceKeywords);
+  ASSERT_EQ(scenario.world.actors[0].raceKeywords->size(), 1u);
+  const sim::game::FormName& form = scenario.world.actors[0].raceKeywords->front();
+  EXPECT_EQ(form.kind, c.form.kind);
+  EXPECT_EQ(form.file, c.form.file);
+  EXPECT_EQ(form.localId, c.form.localId);
+}
+
+using Kind = sim::game::FormName::Kind;
+// The game finds a file whatever the case of its letters.
+const std::string kLoadOrderInCapitals =
+    "[world]\nload-order = [\"SKYRIM.ESM\", \"velkarn.esp\"]\n[quest]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadScenario, FormOfTheFile,
+    ::testing::Values(
+        ReadForm{"SixDigits",
+                 RaceKeyword("Skyrim.esm:0x035D59"),
+                 {Kind::OfFile, "Skyrim.esm", 0x035D59}},
+        ReadForm{"LowerCaseDigits",
+                 RaceKeyword("Skyrim.esm:0x35d59"),
+                 {Kind::OfFile, "Skyrim.esm", 0x035D59}},
+        ReadForm{"OneDigit", RaceKeyword("Skyrim.esm:0x1"), {Kind::OfFile, "Skyrim.esm", 1}},
+        ReadForm{
+            "Largest", RaceKeyword("Skyrim.esm:0xFFFFFF"), {Kind::OfFile, "Skyrim.esm", 0xFFFFFF}},
+        ReadForm{
+            "FileInOtherCase", RaceKeyword("sKyRiM.EsM:0x12"), {Kind::OfFile, "sKyRiM.EsM", 0x12}},
+        ReadForm{"KeywordOfALoadOrderInCapitals",
+                 kLoadOrderInCapitals +
+                     "[[actor]]\nname = \"a\"\nrace-keywords = [\"keyword\"]\nadded-forms = "
+                     "[\"marker\"]\n" +
+                     kStart,
+                 {Kind::OfFile, "Skyrim.esm", 0x035D59}},
+        ReadForm{"SameFileTwice",
+                 "[world]\nload-order = [\"Skyrim.esm\", \"Skyrim.esm\"]\n[[actor]]\nname = "
+                 "\"a\"\nrace-keywords = [\"Skyrim.esm:0x12\"]\n" +
+                     kStart,
+                 {Kind::OfFile, "Skyrim.esm", 0x12}}),
+    [](const ::testing::TestParamInfo<ReadForm>& info) { return std::string(info.param.name); });
+
+TEST(ReadScenario, TakesTheEditorFlagAsABooleanOrAWord) {
+  for (const auto& [written, flag] : {std::pair{"true", 1u}, {"false", 0u}, {"2", 2u}}) {
+    sim::game::Scenario scenario;
+    std::string error;
+    const std::string text = "[extender]\neditor = " + std::string(written) + "\n" + kStart;
+    ASSERT_TRUE(sim::game::ReadScenarioText("input.toml", text, scenario, error)) << error;
+    EXPECT_EQ(scenario.extender.isEditor, flag) << written;
+  }
 }
 
 // The mod's names stand for the values built into the DLL inside any string; a "$" that starts

@@ -16,6 +16,14 @@ repeat() { awk -v t="$1" -v n="$2" -v s="${3:-}" 'BEGIN { for (i = 0; i < n; i++
   >"$work/combat-step-of-40000-names.toml"
 { printf '[[actor]]\nname = "a"\n'; repeat '[[step]]\ndo = "combat"\nactor = "a"\ntimes = 1000000\n' 100; } >"$work/hundred-steps-of-a-million-events.toml"
 head -c 300000 /dev/zero | tr '\0' '#' >"$work/too-large.toml"
+# Values the file does not hold as written, a run that could not end, a parser's complaint.
+query='[[step]]\ndo = "query"\n'
+printf "$query"'[[step]]\ndo = "unload"\n'"$query$query" >"$work/step-after-unload.toml"
+printf '[world]\nload-order = ["Skyrim.esm"]\n[[actor]]\nrace-keywords = ["Skyrim.esm:0656531"]\nname = "a"\n'"$query" \
+  >"$work/form-id-in-octal.toml"
+printf "$query"'[expect]\ncounts = { queue-event = true }\n' >"$work/count-as-boolean.toml"
+printf '[world]\nload-order = ["Skyrim.esm", "SKYRIM.ESM"]\n'"$query" >"$work/load-order-in-two-cases.toml"
+printf '# a\0b\n'"$query" >"$work/nul-in-a-comment.toml"
 
 # file, then what the message must hold
 cases=(
@@ -29,6 +37,11 @@ cases=(
   "$work/too-large.toml" ': error: the file is larger than 262144 bytes'
   "$found/empty.toml" ': error: no steps'
   "$found/comments-only.toml" ': error: no steps'
+  "$work/step-after-unload.toml" ':6:6: error: a step after the unload step at line 4.*6 \| do = "query"'
+  "$work/form-id-in-octal.toml" ':4:18: error: actor.race-keywords: unknown form "Skyrim.esm:0656531"'
+  "$work/count-as-boolean.toml" ':4:26: error: expect.counts.queue-event must be an integer'
+  "$work/load-order-in-two-cases.toml" ':2:29: error: world.load-order names "Skyrim.esm" and "SKYRIM.ESM"'
+  "$work/nul-in-a-comment.toml" ':1:4: error: a control character'
 )
 failed=0
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
