@@ -1,6 +1,7 @@
 #include "sim/game/CombatCheck.h"
 
 #include "sim/SpinLock.h"
+#include "sim/game/ShownText.h"
 
 namespace sim::game {
 namespace {
@@ -111,10 +112,10 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
   if (queuedSound != queued)
     did += " (" + std::to_string(queuedSound) + " to alias 1 for the event)";
   did += ", " + CallsText(lookups, casts);
-  c.checks.disagreementsKept.push_back("combat step at line " +
-                                       std::to_string(c.checks.steps.back().line) + ", actor " +
-                                       (name.empty() ? "(none)" : name) + ": the reference gives " +
-                                       expected + "; the DLL made " + did);
+  c.checks.disagreementsKept.push_back(
+      "combat step at line " + std::to_string(c.checks.steps.back().line) + ", actor " +
+      (name.empty() ? "(none)" : Shown(name)) + ": the reference gives " + expected +
+      "; the DLL made " + did);
 }
 
 std::vector<std::string> ReasonLines(const CombatChecks& checks, unsigned line) {
@@ -122,8 +123,8 @@ std::vector<std::string> ReasonLines(const CombatChecks& checks, unsigned line) 
   for (const StepReasons& step : checks.steps) {
     if (step.line != line) continue;
     for (const ReasonCount& r : step.counts) {
-      lines.push_back((r.actor.empty() ? "(none)" : r.actor) + ": " + ReasonText(r.verdict) + " x" +
-                      std::to_string(r.count));
+      lines.push_back((r.actor.empty() ? "(none)" : Shown(r.actor)) + ": " + ReasonText(r.verdict) +
+                      " x" + std::to_string(r.count));
     }
   }
   return lines;

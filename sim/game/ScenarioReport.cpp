@@ -235,8 +235,9 @@ int Check(const Scenario& scenario, const Observed& seen) {
   for (const std::string& fault : Disagreements(seen.reasons)) check.Fault(fault);
   for (const auto& [actor, expected] : e.reasons) {
     const std::string reasons = ReasonsOf(seen.reasons, actor);
-    check.Value("reasons of " + (actor.empty() ? std::string("events without an actor") : actor),
-                reasons == ReasonsText(expected), ReasonsText(expected), reasons);
+    check.Value(
+        "reasons of " + (actor.empty() ? std::string("events without an actor") : Shown(actor)),
+        reasons == ReasonsText(expected), ReasonsText(expected), reasons);
   }
   check.Value("script machine balances", seen.balancesAfter == seen.balancesBefore,
               "as at the start (" + BalancesText(seen.balancesBefore) + ")",

@@ -356,25 +356,27 @@ TEST(ReadScenario, ModNamesStandForTheBuiltInValues) {
 }
 
 // A corrupt combat record, asked for by name; anything else is refused at its line.
-const std::string kCombat = kBandit + "[[step]]\ndo = \"combat\"\n";
+const std::string kCorruptCombat = kBandit + "[[step]]\ndo = \"combat\"\n";
 
 INSTANTIATE_TEST_SUITE_P(
     ReadCorruptRecord, RefusedFile,
     ::testing::Values(
-        Refused{"UnknownName", kCombat + "corrupt = \"actor\"\n",
+        Refused{"UnknownName", kCorruptCombat + "corrupt = \"actor\"\n",
                 "input.toml:5:", "unknown corrupt record \"actor\""},
-        Refused{"NotAString", kCombat + "corrupt = 1\n", "input.toml:5:", "must be a string"},
+        Refused{"NotAString", kCorruptCombat + "corrupt = 1\n",
+                "input.toml:5:", "must be a string"},
         Refused{"SourceActorWithAnActor",
-                kCombat + "corrupt = \"source-actor\"\nactor = \"bandit\"\n",
+                kCorruptCombat + "corrupt = \"source-actor\"\nactor = \"bandit\"\n",
                 "input.toml:6:", "takes the place of step.actor"},
-        Refused{"AddedFormsOfNoActor", kCombat + "corrupt = \"added-forms\"\n",
+        Refused{"AddedFormsOfNoActor", kCorruptCombat + "corrupt = \"added-forms\"\n",
                 "input.toml:5:", "need one step.actor"},
         Refused{"AddedFormsOfTwoActors",
-                kCombat + "actor = [\"bandit\", \"bandit\"]\ncorrupt = \"added-forms\"\n",
+                kCorruptCombat + "actor = [\"bandit\", \"bandit\"]\ncorrupt = \"added-forms\"\n",
                 "input.toml:6:", "need one step.actor"},
-        Refused{"Times", kCombat + "corrupt = \"source-actor\"\ntimes = 2\n",
+        Refused{"Times", kCorruptCombat + "corrupt = \"source-actor\"\ntimes = 2\n",
                 "input.toml:6:", "sent once"},
-        Refused{"Threads", kCombat + "actor = \"bandit\"\ncorrupt = \"added-forms\"\nthreads = 2\n",
+        Refused{"Threads",
+                kCorruptCombat + "actor = \"bandit\"\ncorrupt = \"added-forms\"\nthreads = 2\n",
                 "input.toml:7:", "sent once"}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
@@ -382,8 +384,8 @@ TEST(ReadScenario, ReadsCorruptRecords) {
   sim::game::Scenario scenario;
   std::string error;
   ASSERT_TRUE(sim::game::ReadScenarioText("input.toml",
-                                          kCombat + "corrupt = \"source-actor\"\n" +
-                                              kCombat.substr(kBandit.size()) +
+                                          kCorruptCombat + "corrupt = \"source-actor\"\n" +
+                                              kCorruptCombat.substr(kBandit.size()) +
                                               "actor = \"bandit\"\ncorrupt = \"added-forms\"\n",
                                           scenario, error))
       << error;
