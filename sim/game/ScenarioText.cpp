@@ -193,7 +193,7 @@ bool IsDateOrTime(std::string_view s) {
 }
 
 // The fault at byte `where`, its column counted in characters.
-TextFault FaultAt(std::string_view text, std::size_t where, std::string what) {
+TextFault FaultAt(std::string_view text, std::size_t where, std::string what, TextFaultKind kind) {
   const std::string_view before = text.substr(0, where);
   const std::size_t lineStart = before.rfind('\n') + 1;  // 0 on the first line
   unsigned column = 1;
@@ -201,7 +201,7 @@ TextFault FaultAt(std::string_view text, std::size_t where, std::string what) {
     column += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
   }
   const auto line = static_cast<unsigned>(std::count(before.begin(), before.end(), '\n') + 1);
-  return TextFault{line, column, std::move(what)};
+  return TextFault{line, column, std::move(what), kind};
 }
 
 // Reads the text as TOML's grammar gives it and records the first fault. Each function reads one
@@ -227,8 +227,8 @@ class Lexer {
   bool Ahead(std::string_view s) const { return text_.substr(at_, s.size()) == s; }
   bool AtNewline() const { return Peek() == '\n' || (Peek() == '\r' && Peek(1) == '\n'); }
 
-  bool Fail(std::size_t where, std::string what) {
-    fault_ = FaultAt(text_, where, std::move(what));
+  bool Fail(std::size_t where, std::string what, TextFaultKind kind = TextFaultKind::NotToml) {
+    fault_ = FaultAt(text_, where, std::move(what), kind);
     return false;
   }
   bool Fail(std::string what) { return Fail(at_, std::move(what)); }
@@ -295,8 +295,10 @@ class Lexer {
     const std::size_t start = at_;
     for (std::size_t parts = 1;; ++parts) {
       if (parts > bounds_.keyParts) {
-        return Fail(start, "a dotted key or table name of more than " +
-                               std::to_string(bounds_.keyParts) + " parts");
+        return Fail(start,
+                    "a dotted key or table name of more than " + std::to_string(bounds_.keyParts) +
+                        " parts",
+                    TextFaultKind::PastBound);
       }
       if (!SimpleKey()) return false;
       Blanks();
@@ -345,12 +347,16 @@ class Lexer {
 
   bool Nested(std::size_t depth) {
     if (depth <= bounds_.nesting) return true;
-    return Fail("arrays and inline tables nested deeper than " + std::to_string(bounds_.nesting));
+    return Fail(at_,
+                "arrays and inline tables nested deeper than " + std::to_string(bounds_.nesting),
+                TextFaultKind::PastBound);
   }
   bool Counted(std::size_t items, std::size_t start) {
     if (items <= bounds_.listItems) return true;
-    return Fail(start, "an array or inline table of more than " +
-                           std::to_string(bounds_.listItems) + " items");
+    return Fail(
+        start,
+        "an array or inline table of more than " + std::to_string(bounds_.listItems) + " items",
+        TextFaultKind::PastBound);
   }
 
   // Blanks, line ends and comments, which an array may hold around its items.
@@ -535,7 +541,7 @@ class Lexer {
 TextFault FindTextFault(std::string_view text, const TextBounds& bounds) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::size_t length = SequenceAt(text.substr(i));
-    if (length == 0) return FaultAt(text, i, "bytes that are not UTF-8");
+    if (length == 0) return FaultAt(text, i, "bytes that are not UTF-8", TextFaultKind::NotUtf8);
     i += length - 1;
   }
   return Lexer(text, bounds).Read();

@@ -24,10 +24,12 @@ std::string Clipped(std::string_view text, std::size_t most);
 // than limits::kKeyParts parts (the parser recurses into each), and an array or inline table of
 // more than limits::kListItems items (the parser's time grows much faster than their number).
 // The first fault found, with its line and column (in characters, from 1), or line 0.
+enum class TextFaultKind { NotUtf8, NotToml, PastBound };
 struct TextFault {
   unsigned line = 0;
   unsigned column = 0;
   std::string what;
+  TextFaultKind kind = TextFaultKind::NotToml;
 };
 struct TextBounds {
   std::size_t nesting = limits::kNesting;

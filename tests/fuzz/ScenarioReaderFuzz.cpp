@@ -1,8 +1,9 @@
 // Reading any bytes as a scenario file ends in a scenario or a short error naming the file, never
 // in a crash, a hang or a message that runs on. And the parser reads no more than the text check
 // in front of it has read: whatever tree the parser makes of a text the check let through is
-// within the check's bounds, and the check, given bounds just below that tree's, refuses the text.
-// Either failing means the two read the text differently.
+// within the check's bounds, and the check, given bounds just below that tree's, refuses the text;
+// and the check refuses no text the parser reads, save for its bounds. Any of these failing means
+// the two read the text differently.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@ namespace {
 
 using sim::game::toml_read::FindTextFault;
 using sim::game::toml_read::TextBounds;
+using sim::game::toml_read::TextFaultKind;
 namespace limits = sim::game::limits;
 
 constexpr std::size_t kMostMessageBytes = 1024;
@@ -76,15 +78,26 @@ bool Refused(std::string_view text, const TextBounds& bounds) {
   return FindTextFault(text, bounds).line > 0;
 }
 
-void CheckParserReadsTheCheckedText(std::string_view text) {
-  if (text.size() > limits::kFileBytes || Refused(text, TextBounds{})) return;
-  toml::value doc;
+bool Parsed(std::string_view text, toml::value& doc) {
   try {
     std::istringstream in{std::string(text)};
     doc = toml::parse(in, kFile);
+    return true;
   } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void CheckParserReadsTheCheckedText(std::string_view text) {
+  if (text.size() > limits::kFileBytes) return;
+  toml::value doc;
+  if (const auto fault = FindTextFault(text); fault.line > 0) {
+    // The parser takes bytes that are not UTF-8 in strings; every other text it reads, the check
+    // reads too, unless past a bound.
+    if (fault.kind == TextFaultKind::NotToml && Parsed(text, doc)) std::abort();
     return;
   }
+  if (!Parsed(text, doc)) return;
   TreeShape shape;
   Measure(doc, 0, 0, shape);
   if (shape.nesting > limits::kNesting || shape.items > limits::kListItems ||
@@ -96,9 +109,9 @@ void CheckParserReadsTheCheckedText(std::string_view text) {
       !Refused(text, TextBounds{limits::kNesting, limits::kKeyParts, shape.items - 1})) {
     std::abort();
   }
+  if (shape.depth == 0) return;
   const std::size_t keyParts = (shape.depth - 1) / (shape.nesting + 3);  // too few for the depth
-  if (shape.depth > 0 && keyParts > 0 &&
-      !Refused(text, TextBounds{shape.nesting, keyParts, limits::kListItems})) {
+  if (keyParts > 0 && !Refused(text, TextBounds{shape.nesting, keyParts, limits::kListItems})) {
     std::abort();
   }
 }
