@@ -312,6 +312,7 @@ class Lexer {
     if (Ahead("\"\"\"") || Ahead("'''")) return Fail("a key cannot be a multi-line string");
     if (Peek() == '"') return Basic();
     if (Peek() == '\'') return Literal();
+    if (End() || AtNewline()) return Fail("a key is missing before the line's end");
     if (IsControl(Peek())) return FailControl("where a key goes");
     if (!IsBareKey(Peek()))
       return Fail("a key must be letters, digits, _ and - or a quoted string");
@@ -410,6 +411,7 @@ class Lexer {
       ++at_;
       Blanks();
       if (Peek() == '}') return Fail("an inline table cannot end with a comma");
+      if (End() || AtNewline()) return Fail("an inline table must be written on one line");
     }
     ++at_;
     return true;
