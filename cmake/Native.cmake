@@ -94,7 +94,7 @@ set_tests_properties(scenario-reader PROPERTIES TIMEOUT 60)
 add_executable(velkarn_scenario_inputs tests/fuzz/ScenarioReaderFuzz.cpp tests/fuzz/RunInputs.cpp)
 target_link_libraries(velkarn_scenario_inputs PRIVATE velkarn_scenario_reader)
 file(GLOB_RECURSE FUZZ_SEEDS CONFIGURE_DEPENDS sim/scenarios/*.toml tests/scenarios/*.toml
-  tests/fuzz/found/*)
+  tests/fuzz/seeds/* tests/fuzz/found/*)
 add_test(NAME scenario-fuzz-inputs COMMAND velkarn_scenario_inputs ${FUZZ_SEEDS})
 
 # Heap allocations on the event path, told apart by caller: the plugin's logic as a shared library

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <toml.hpp>
 
 #include "gamedata/FormIds.h"
 #include "sim/game/Scenario.h"
+#include "sim/game/ScenarioText.h"
 
 namespace {
 
@@ -21,6 +24,13 @@ constexpr std::size_t kMostMessageBytes = 1024;
 std::string Repeated(const std::string& text, std::size_t times, const std::string& between = "") {
   std::string all;
   for (std::size_t i = 0; i < times; ++i) all += (i ? between : "") + text;
+  return all;
+}
+
+// text0 between text1 between ... text(times - 1).
+std::string Numbered(const std::string& text, std::size_t times, const std::string& between) {
+  std::string all;
+  for (std::size_t i = 0; i < times; ++i) all += (i ? between : "") + text + std::to_string(i);
   return all;
 }
 
@@ -393,6 +403,145 @@ TEST(ReadScenario, ReadsCorruptRecords) {
   EXPECT_EQ(scenario.steps[0].corrupt, sim::game::CorruptRecord::SourceActor);
   EXPECT_EQ(scenario.steps[1].corrupt, sim::game::CorruptRecord::AddedForms);
   EXPECT_EQ(scenario.steps[1].actors, std::vector<std::string>{"bandit"});
+}
+
+// The text check in front of the parser reads strings, comments and brackets as TOML does, so
+// nothing hides from its bounds behind a string it reads otherwise: a multi-line string may end in
+// one or two quotes before its closing three.
+const std::string kLog = kStart + "[expect]\nlog = [";
+
+INSTANTIATE_TEST_SUITE_P(
+    TextCheck, RefusedFile,
+    ::testing::Values(
+        Refused{"ArraysAfterFourQuotes", kLog + "\"\"\"x\"\"\"\", " + std::string(4000, '[') + "\n",
+                "input.toml:4:", "nested deeper than 16"},
+        Refused{"ArraysAfterFiveQuotes",
+                kLog + "\"\"\"x\"\"\"\"\", " + std::string(4000, '[') + "\n",
+                "input.toml:4:", "nested deeper than 16"},
+        Refused{"ArraysAfterFourLiteralQuotes", kLog + "'''x'''', " + std::string(4000, '[') + "\n",
+                "input.toml:4:", "nested deeper than 16"},
+        Refused{"InlineTablesAfterFourQuotes",
+                kLog + "\"\"\"x\"\"\"\", " + Repeated("{a=", 2000) + "\n",
+                "input.toml:4:", "nested deeper than 16"},
+        Refused{"DottedKeyAfterFourQuotes",
+                kLog + "\"\"\"x\"\"\"\", {" + Repeated("k", 20000, ".") + " = 1}]\n",
+                "input.toml:4:", "more than 16 parts"},
+        Refused{"ItemsAfterFourQuotes", kLog + "\"\"\"x\"\"\"\", " + Repeated("\"a\",", 60000),
+                "input.toml:4:7:", "more than 1000 items"},
+        Refused{"ItemsWithATrailingComma", kLog + Repeated("\"a\",", 1001) + "]\n",
+                "input.toml:4:7:", "more than 1000 items"},
+        Refused{"ItemsOnLinesOfTheirOwn", kLog + "\n" + Repeated("  \"a\", # one\n", 1001) + "]\n",
+                "input.toml:4:7:", "more than 1000 items"},
+        Refused{"InlineTableItems", "a = {" + Repeated("k = 1", 1001, ", ") + "}\n",
+                "input.toml:1:5:", "more than 1000 items"},
+        Refused{"ArraysAcrossLines", "a = [\n" + Repeated("[ # a comment ]]]\n", 17) + "\n",
+                "input.toml:17:", "nested deeper than 16"},
+        Refused{"SixQuotes", "about = \"\"\"x\"\"\"\"\"\"\n",
+                "input.toml:1:13:", "more than five quotes"},
+        Refused{"MultiLineStringUnended", kStart + "about = '''\nx''\n",
+                "input.toml:3:9:", "does not end"},
+        Refused{"StringUnendedOnItsLine", "about = \"x\ny\"\n",
+                "input.toml:1:9:", "does not end on its line"},
+        Refused{"UnknownEscape", "about = \"a\\qb\"\n", "input.toml:1:11:", "escape \\q"},
+        Refused{"EscapeOfASurrogate", "about = \"\\uD800\"\n",
+                "input.toml:1:10:", "U+D800, which is no character"},
+        Refused{"BackslashBeforeBlanks", "about = \"\"\"a\\  b\"\"\"\n",
+                "input.toml:1:13:", "not a line end"},
+        Refused{"NulInAComment", kStart + std::string("# a\0b\n", 6),
+                "input.toml:3:4:", "a control character (U+0000) in a comment"},
+        Refused{"ControlInAString", "about = 'a\x1b[2Jb'\n",
+                "input.toml:1:11:", "a control character (U+001B) in a string"},
+        Refused{"CarriageReturnAlone", "about = 'a'\rx = 1\n",
+                "input.toml:1:12:", "a carriage return without a line feed"},
+        Refused{"ColumnInCharacters", "about = '\xc3\xa9' x\n",
+                "input.toml:1:13:", "more after a value"},
+        Refused{"LineBreakInAnInlineTable", "a = {b = 1,\nc = 2}\n",
+                "input.toml:1:12:", "an inline table must be written on one line"},
+        Refused{"TrailingCommaInAnInlineTable", "a = {b = 1, }\n",
+                "input.toml:1:13:", "cannot end with a comma"},
+        Refused{"BareWordAsValue", "about = yes\n", "input.toml:1:9:", "\"yes\" is no value"},
+        Refused{"TableNameUnclosed", "[step\n", "input.toml:1:6:", "must end with ]"},
+        Refused{"ValueAfterAValue", "a = 1 b = 2\n", "input.toml:1:7:", "more after a value"}),
+    [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+// Valid TOML at each bound and in each form of string, comment and bracket: the check passes it
+// and the parser reads it.
+struct ValidText {
+  const char* name;
+  std::string text;
+};
+
+std::ostream& operator<<(std::ostream& out, const ValidText& c) { return out << c.name; }
+
+class ValidTextAtABound : public ::testing::TestWithParam<ValidText> {};
+
+TEST_P(ValidTextAtABound, PassesTheCheckAndIsParsed) {
+  const std::string& text = GetParam().text;
+  const sim::game::toml_read::TextFault fault = sim::game::toml_read::FindTextFault(text);
+  EXPECT_EQ(fault.line, 0u) << fault.line << ":" << fault.column << ": " << fault.what;
+  std::istringstream in{text};
+  EXPECT_NO_THROW(toml::parse(in, "input.toml"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextCheck, ValidTextAtABound,
+    ::testing::Values(
+        ValidText{"ArraysOf16Levels", "a = " + std::string(16, '[') + std::string(16, ']') + "\n"},
+        ValidText{"InlineTablesOf16Levels",
+                  "a = " + Repeated("{b=", 15) + "[1]" + std::string(15, '}') + "\n"},
+        ValidText{"KeysOf16Parts", "[" + Repeated("t", 16, ".") + "]\n" + Repeated("k", 16, " . ") +
+                                       " = {" + Repeated("i", 16, ".") + " = 1}\n"},
+        ValidText{"ItemsOf1000WithATrailingComma", "a = [" + Repeated("1,", 1000) + "]\n"},
+        ValidText{"NestedArraysCountTheirOwnItems", "a = [" + Repeated("[1, 2]", 999, ",") + ", [" +
+                                                        Repeated("1", 1000, ",") + "]]\n"},
+        ValidText{"InlineTableOf1000Items", "a = {" + Numbered("k", 1000, " = 1, ") + " = 1}\n"},
+        ValidText{"EmptyArrays", "a = [[], [ ], [\n], [ # a comment\n],]\nb = {}\n"},
+        ValidText{"ArraysAcrossLinesWithComments",
+                  "a = [ # first\n  1, # one\n\n  2 # two\n  , 3\n  ,\n]\n"},
+        ValidText{"StringsOfEveryForm",
+                  "a = \"\\b\\t\\n\\f\\r\\\"\\\\\\u00E9\\U0001F600\ttab\"\n"
+                  "b = 'C:\\no\\escape \"'\n"
+                  "c = \"\"\"x\"\"\"\"\nd = \"\"\"x\"\"\"\"\"\ne = '''x''''\nf = '''x'''''\n"
+                  "g = \"\"\"\nline \\\n   ends \\  \n\n  taken \"\" \\\"\"\" \"\"\"\n"
+                  "h = '''\n\\n '' kept\n'''\ni = \"\"\"\"\"\"\nj = ''''''\nk = \"\"\nl = ''\n"
+                  "\"quoted key\".'literal key'.bare-key = 1\n"},
+        ValidText{"CommentsWithTabsAndUnicode", "# \tcaf\xc3\xa9 \xe2\x9c\x93\na = 1 #\t\n#"},
+        ValidText{"LineEndsOfCrLf", "a = [\r\n  1,\r\n]\r\nb = \"\"\"x\r\ny\\\r\n z\"\"\"\r\n"},
+        ValidText{"NumbersDatesAndTimes",
+                  "a = [+1, -0, 1_000, 0xDEAD_beef, 0o755, 0b101, 1.5, -2e-2, 6.6E+3, 1_0.0_1, "
+                  "inf, -nan, true, false]\n"
+                  "b = [1979-05-27T07:32:00Z, 1979-05-27 07:32:00.5-07:00, 1979-05-27t07:32:00, "
+                  "2000-02-29, 07:32:00.999]\n"},
+        ValidText{"ByteOrderMark",
+                  "\xEF\xBB\xBF"
+                  "a = 1\n"}),
+    [](const ::testing::TestParamInfo<ValidText>& info) { return std::string(info.param.name); });
+
+TEST(ReadScenario, ReadsAListOf1000ItemsEndingInAComma) {
+  sim::game::Scenario scenario;
+  std::string error;
+  ASSERT_TRUE(sim::game::ReadScenarioText("input.toml", kLog + Repeated("\"a\",", 1000) + "]\n",
+                                          scenario, error))
+      << error;
+  ASSERT_TRUE(scenario.expect.log.has_value());
+  EXPECT_EQ(scenario.expect.log->size(), 1000u);
+}
+
+TEST(ReadScenario, ReadsAMultiLineStringEndingInQuotes) {
+  const struct {
+    std::string text, about;
+  } cases[] = {{"about = \"\"\"x\"\"\"\"", "x\""},
+               {"about = \"\"\"x\"\"\"\"\"", "x\"\""},
+               {"about = '''x''''", "x'"},
+               {"about = '''x'''''", "x''"},
+               {"about = \"\"\"a \\\n  b\"\"\"", "a b"}};
+  for (const auto& c : cases) {
+    sim::game::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(sim::game::ReadScenarioText("input.toml", c.text + "\n" + kStart, scenario, error))
+        << error;
+    EXPECT_EQ(scenario.about, c.about) << c.text;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ repeat() { awk -v t="$1" -v n="$2" -v s="${3:-}" 'BEGIN { for (i = 0; i < n; i++
 { printf '[[actor]]\nname = "a"\n[[step]]\ndo = "combat"\nactor = ['; repeat '"a"' 40000 ,; echo ']'; } \
   >"$work/combat-step-of-40000-names.toml"
 { printf '[[actor]]\nname = "a"\n'; repeat '[[step]]\ndo = "combat"\nactor = "a"\ntimes = 1000000\n' 100; } >"$work/hundred-steps-of-a-million-events.toml"
+{ printf '[[step]]\ndo = "query"\n[expect]\nlog = ["""x"""", '; repeat '"a",' 60000; echo; } \
+  >"$work/items-after-four-quotes.toml"
 head -c 300000 /dev/zero | tr '\0' '#' >"$work/too-large.toml"
 # Values the file does not hold as written, a run that could not end, a parser's complaint.
 query='[[step]]\ndo = "query"\n'
@@ -31,7 +33,12 @@ cases=(
   "$found/multiline-literal-not-utf8.toml" ':1:12: error: bytes that are not UTF-8'
   "$found/arrays-deep.toml" ':1:21: error: arrays and inline tables nested deeper than 16'
   "$work/inline-tables-deep.toml" ':1:53: error: arrays and inline tables nested deeper than 16'
-  "$work/table-name-deep.toml" ':3:3: error: a dotted key or table name of more than 16 parts'
+  "$work/table-name-deep.toml" ':3:2: error: a dotted key or table name of more than 16 parts'
+  "$found/arrays-after-four-quotes.toml" ':4:33: error: arrays and inline tables nested deeper than 16'
+  "$found/arrays-after-four-literal-quotes.toml" ':4:33: error: arrays and inline tables nested'
+  "$found/inline-tables-after-four-quotes.toml" ':4:63: error: arrays and inline tables nested'
+  "$found/dotted-key-after-four-quotes.toml" ':4:19: error: a dotted key or table name of more than 16'
+  "$work/items-after-four-quotes.toml" ':4:7: error: an array or inline table of more than 1000 items'
   "$work/combat-step-of-40000-names.toml" ':5:.*more than 1000 items'
   "$work/hundred-steps-of-a-million-events.toml" ':7:1: error: the steps send more than 1000000'
   "$work/too-large.toml" ': error: the file is larger than 262144 bytes'
