@@ -46,6 +46,16 @@ foreach(scenario ${SCENARIOS})
   get_filename_component(name ${scenario} NAME_WE)
   add_test(NAME scenario-${name} COMMAND ${SCENARIO} ${scenario})
 endforeach()
+# Scenarios that write the mod's file names in other letter cases, made from the built-in names.
+string(TOUPPER "${VK_BaseGameFileName}" BASE_UPPER)
+string(TOLOWER "${VK_BaseGameFileName}" BASE_LOWER)
+string(TOLOWER "${VK_PluginFileName}" PLUGIN_LOWER)
+file(GLOB CASED_SCENARIOS CONFIGURE_DEPENDS tests/scenarios/cased/*.toml.in)
+foreach(template ${CASED_SCENARIOS})
+  get_filename_component(name ${template} NAME_WE)
+  configure_file(${template} ${CMAKE_BINARY_DIR}/scenarios/${name}.toml @ONLY)
+  add_test(NAME scenario-${name} COMMAND ${SCENARIO} ${CMAKE_BINARY_DIR}/scenarios/${name}.toml)
+endforeach()
 
 # The runner's own checks: a wrong expectation is reported, a malformed file names its line.
 set(RUNNER_CHECKS ${CMAKE_SOURCE_DIR}/tests/scenarios/runner)

@@ -295,9 +295,18 @@ TEST_P(FormOfTheFile, IsReadAsWritten) {
 }
 
 using Kind = sim::game::FormName::Kind;
+// `name` with its ASCII letters in upper case ('U') or in lower case ('l').
+std::string InCase(std::string name, char by) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z' && by == 'U') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z' && by == 'l') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
 // The game finds a file whatever the case of its letters.
-const std::string kLoadOrderInCapitals =
-    "[world]\nload-order = [\"SKYRIM.ESM\", \"velkarn.esp\"]\n[quest]\n";
+const std::string kLoadOrderInCapitals = "[world]\nload-order = [\"" +
+                                         InCase(kBaseGameFileName, 'U') + "\", \"" +
+                                         InCase(kPluginFileName, 'l') + "\"]\n[quest]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     ReadScenario, FormOfTheFile,
@@ -318,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "[[actor]]\nname = \"a\"\nrace-keywords = [\"keyword\"]\nadded-forms = "
                      "[\"marker\"]\n" +
                      kStart,
-                 {Kind::OfFile, "Skyrim.esm", 0x035D59}},
+                 {Kind::OfFile, kBaseGameFileName, kKeywordLocalId}},
         ReadForm{"SameFileTwice",
                  "[world]\nload-order = [\"Skyrim.esm\", \"Skyrim.esm\"]\n[[actor]]\nname = "
                  "\"a\"\nrace-keywords = [\"Skyrim.esm:0x12\"]\n" +
