@@ -9,6 +9,10 @@ home=$root/build/wine/home
 elsewhere=$(mktemp -d)
 trap 'rm -rf "$elsewhere"' EXIT
 
+# The tree's first run under wine makes its prefix, whose links this check needs.
+if [[ ! -d $root/build/wine/prefix/drive_c/users ]]; then
+  "$root/tools/scenario.sh" --no-build "$root/sim/scenarios/default.toml" >/dev/null 2>&1 || true
+fi
 links=()
 while IFS= read -r -d '' link; do links+=("$link"); done \
   < <(find "$root/build/wine/prefix/drive_c/users" -type l -print0)
