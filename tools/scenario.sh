@@ -7,7 +7,10 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 usage="usage: tools/scenario.sh [--no-build] [--] SCENARIO.toml...
   --no-build  run what build/win holds, without building it first
-  --          what follows are file names, even those that begin with -"
+  --          what follows are file names, even those that begin with -
+Runs each scenario file in the fake game against build/win/Velkarn.dll and prints its report.
+Exit status: 0 every expectation met, else that of the first scenario that failed: 1 an
+expectation not met, 2 refused (the file, its name or the command line), 3 the fake game crashed."
 refuse() {
   echo "tools/scenario.sh: $*" >&2
   exit 2
