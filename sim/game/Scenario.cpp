@@ -211,78 +211,18 @@ std::string Message(const std::string& file, std::string_view text, unsigned lin
   return message;
 }
 
-// What toml11 says, in the file's terms: the first line of its message names the parser's
-// function and then, mostly, what it found there; each is told here as what is wrong in the file.
+// What toml11 still refuses after the text check has read the file: keys and tables given
+// twice, told in the file's terms, not in the parser's function names.
 struct ParserWords {
   const char* says;  // a part of toml11's first line
   const char* means;
 };
 constexpr ParserWords kParserWords[] = {
-    {"invalid line format", "this line is not a key = value, a [table] or an [[array of tables]]"},
-    {"missing value after key-value separator", "a value must follow the ="},
-    {"missing key-value separator", "a key must be followed by = and a value"},
-    {"missing array separator", "the items of an array are separated by commas; it ends with ]"},
-    {"missing curly brace", "an inline table ends with } on the line it starts on"},
-    {"trailing comma is not allowed in an inline table", "an inline table ends without a comma"},
-    {"value having invalid format appeared in an array", "a malformed value in an array"},
-    {"not a valid multiline literal string", "a ''' string that is not closed"},
-    {"not a valid multiline string", "a \"\"\" string that is not closed or holds a wrong escape"},
-    {"not a valid literal string", "a ' string that is not closed on its line"},
-    {"not a valid string", "a \" string that is not closed on its line or holds a wrong escape"},
-    {"escape sequence",
-     "a wrong escape in a string (one of \\b \\t \\n \\f \\r \\\" \\\\ \\uXXXX "
-     "\\UXXXXXXXX)"},
     {"already exists", "a key or table given twice"},
-    {"empty key is not allowed", "a key must not be empty"},
-    {"invalid format for key", "a malformed key"},
-    {"invalid key", "a malformed key (letters, digits, - and _, or a quoted string)"},
-    {"leading zero", "a number that starts with 0 (hex is written 0x...)"},
-    {"should be surrounded by digits", "an _ in a number must stand between two digits"},
-    {"hexadecimal_integer", "a malformed hex number"},
-    {"octal_integer", "a malformed octal number"},
-    {"binary_integer", "a malformed binary number"},
-    {"bad float", "a malformed number"},
-    {"parse_floating", "a malformed number, or a text without its quotes"},
-    {"parse_boolean", "a malformed value (true and false are written in lower case)"},
-    {"unknown value appeared", "not a value (a text is written in quotes)"},
-    {"input is empty", "a value is missing"},
-    {"RFC3339", "a date or time that does not exist"},
-    {"bad time", "a malformed date or time"},
-    {"bad offset", "a malformed time offset"},
-    {"bad datetime", "a malformed date or time"},
-    {"read_utf8_codepoint", "a \\u or \\U escape that names no character"},
-    {"parse_array_table_key", "a malformed [[array of tables]] name"},
-    {"parse_table_key", "a malformed [table] name"},
-    {"parse_inline_table", "a malformed inline table"},
-    {"parse_array", "a malformed array"},
+    {"cannot be defined", "an [[array of tables]] whose name is already a key or a table"},
 };
 
-// A control character on the line at fault is what the parser stopped at: TOML allows none but
-// the tab in comments and strings. Its column, or 0.
-unsigned ControlColumn(std::string_view text, unsigned line) {
-  std::size_t start = 0;
-  for (unsigned n = 1; n < line && start != std::string_view::npos; ++n) {
-    start = text.find('\n', start);
-    if (start != std::string_view::npos) ++start;
-  }
-  if (start == std::string_view::npos) return 0;
-  for (std::size_t i = start; i < text.size() && text[i] != '\n'; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const bool lineEnd = c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
-    if ((c < 0x20 && c != '\t' && !lineEnd) || c == 0x7F) {
-      return static_cast<unsigned>(i - start + 1);
-    }
-  }
-  return 0;
-}
-
-ScenarioError ParserError(std::string_view text, unsigned line, unsigned column,
-                          std::string_view says) {
-  if (const unsigned at = ControlColumn(text, line)) {
-    return {line, at,
-            "a control character (TOML allows only the tab, and in a \" string an escape such "
-            "as \\u0000)"};
-  }
+ScenarioError ParserError(unsigned line, unsigned column, std::string_view says) {
   says = says.substr(0, says.find('\n'));
   for (const ParserWords& words : kParserWords) {
     if (says.find(words.says) != std::string_view::npos) return {line, column, words.means};
@@ -311,7 +251,7 @@ bool ReadScenarioText(const std::string& file, std::string_view text, Scenario& 
   } catch (const ScenarioError& e) {
     error = Message(file, text, e.line, e.column, e.what);
   } catch (const toml::exception& e) {
-    const ScenarioError fault = ParserError(text, static_cast<unsigned>(e.location().line()),
+    const ScenarioError fault = ParserError(static_cast<unsigned>(e.location().line()),
                                             static_cast<unsigned>(e.location().column()), e.what());
     error = Message(file, text, fault.line, fault.column, fault.what);
   } catch (const std::exception& e) {

@@ -210,6 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "input.toml:2:1:", "an array's items must be parted by , and end with ]"},
         Refused{"KeyTwice", "about = \"a\"\nabout = \"b\"\n" + kStart,
                 "input.toml:2:", "a key or table given twice"},
+        Refused{"ArrayOfTablesOverATable", "[quest]\n[[quest]]\n" + kStart,
+                "input.toml:2:", "an [[array of tables]] whose name is already a key or a table"},
         Refused{"BooleanInCapitals", kStart + "result = True\n",
                 "input.toml:3:10:", "\"True\" is no value"},
         Refused{"NumberWithLeadingZero", kStart + "[extender]\nhandle = 012\n",
