@@ -2,6 +2,7 @@
 
 #include "gamedata/FormIds.h"
 #include "sim/Places.h"
+#include "sim/world/FileNames.h"
 
 namespace sim::game {
 namespace {
@@ -24,7 +25,7 @@ struct Position {
   bool behindGap = false;  // the file is in the list, after an entry-less node
 };
 
-Position PositionOf(const KnownFileName& file) {
+Position PositionOf(const char* file) {
   Position found;
   std::uint32_t position = 0;
   bool gap = false;
@@ -33,7 +34,7 @@ Position PositionOf(const KnownFileName& file) {
       gap = true;
       continue;
     }
-    if (!file.Matches(node->entry->name)) continue;
+    if (!SameFileName(node->entry->name, file)) continue;
     if (gap) {
       found.behindGap = true;
     } else if (position < kNoPosition) {
@@ -45,9 +46,9 @@ Position PositionOf(const KnownFileName& file) {
 }
 
 // Whether the set-up's search for the file itself, which passes over entry-less nodes, finds it.
-bool ListHolds(const KnownFileName& file) {
+bool ListHolds(const char* file) {
   for (const ModListNode* node = FirstNode(); node; node = node->next) {
-    if (node->entry && file.Matches(node->entry->name)) return true;
+    if (node->entry && SameFileName(node->entry->name, file)) return true;
   }
   return false;
 }
@@ -101,7 +102,7 @@ Verdict Judge(const World& world, const Actor* source, bool setupRan, Prediction
   if (!setupRan) return {Reason::NoSetupYet};
   if (!p.handlerInstalled) return {Reason::PluginFileInactive};
   if (!source) return {Reason::NoSourceActor};
-  const Position base = PositionOf(kBaseGameFile);
+  const Position base = PositionOf(kBaseGameFileName);
   if (base.index == kNoPosition) {
     return {base.behindGap ? Reason::BaseFileBehindGap : Reason::BaseFileMissing};
   }
@@ -109,7 +110,7 @@ Verdict Judge(const World& world, const Actor* source, bool setupRan, Prediction
   if (!source->baseForm || !world.IsNpcBase(source->baseForm)) return {Reason::NotAnNpc};
   const auto& npc = *reinterpret_cast<const TESNPC*>(source->baseForm);
   if (!RaceCarries(world, npc, IdIn(base, kKeywordLocalId), p)) return {Reason::RaceWithoutKeyword};
-  const Position plugin = PositionOf(kPluginFile);
+  const Position plugin = PositionOf(kPluginFileName);
   if (CarriesMarker(*source, IdIn(plugin, kMarkerLocalId))) return {Reason::Marker};
   if (plugin.index == kNoPosition) return {Reason::NoControllerQuest};
   ++p.lookups;
@@ -122,7 +123,7 @@ Verdict Judge(const World& world, const Actor* source, bool setupRan, Prediction
 
 Prediction PredictCombatEvent(const World& world, const Actor* source, bool setupRan) {
   Prediction p;
-  p.handlerInstalled = setupRan && ListHolds(kPluginFile);
+  p.handlerInstalled = setupRan && ListHolds(kPluginFileName);
   p.verdict = Judge(world, source, setupRan, p);
   if (!p.handlerInstalled) p.lookups = p.casts = 0;
   return p;
