@@ -13,8 +13,15 @@ set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(FakeHost SYSTEM PRIVATE ${TOML_INCLUDE})
 target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
-# The crash report reads the faulting module's symbols through the system's debug-help library.
+# The crash report reads the faulting module's symbols through the system's debug-help library;
+# the fake game's own faults are named by function and line from its DWARF 4, which wine's
+# debug-help library reads. Not in the files that read TOML through toml11: the names of its
+# parser's templates run to kilobytes, and wine's library faults on them.
 target_link_libraries(FakeHost PRIVATE dbghelp)
+target_compile_options(FakeHost PRIVATE -g -gdwarf-4)
+foreach(source sim/game/Scenario.cpp sim/game/ScenarioWorld.cpp sim/game/ScenarioExpect.cpp)
+  set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -g0)
+endforeach()
 
 set(GAME_IMAGE_SCRIPT ${CMAKE_SOURCE_DIR}/sim/game/launcher/GameImage.ld)
 find_program(MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
@@ -82,11 +89,15 @@ add_test(NAME scenario-refusals COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/chec
 add_test(NAME scenario-file-names COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-file-names.sh)
 # Names and texts of the file cannot forge the report; its lines end in LF alone.
 add_test(NAME scenario-report-text COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-report.sh)
-# A crash, reading the file included, is reported with what the fake game was doing.
+# A fault of the fake game's own code, reading the file included, is reported as its own, with
+# its function and line and what it was doing.
 add_test(NAME scenario-crash-report
   COMMAND ${WINE} FakeGame.exe --fault-while-reading ${CMAKE_SOURCE_DIR}/sim/scenarios/default.toml)
 set_tests_properties(scenario-crash-report PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  PASS_REGULAR_EXPRESSION "fake game: exception 0xC0000005 \\(writing 0x00000000\\) at FakeHost\\.dll\\+0x[0-9a-f]+ .*while reading the scenario file")
+  PASS_REGULAR_EXPRESSION "fake game: exception 0xC0000005 \\(writing 0x00000000\\) at FakeHost\\.dll\\+0x[0-9a-f]+ FakeGameMain [^ ]*sim/game/FakeGameMain\\.cpp:[0-9]+ while reading the scenario file: a fault of the fake game itself, not of the plugin \\(exit status 4\\)")
+# Every address of the plugin's code is named alike by the crash report and the README's command.
+add_test(NAME crash-addresses
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check-crash-addresses.sh ${CMAKE_BINARY_DIR})
 # A fault inside the plugin is reported with its function and source line, read from the PDB.
 add_test(NAME scenario-crash-in-plugin COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-crash-report.sh
   ${CMAKE_BINARY_DIR} ${VELKARN_DLL})

@@ -1,14 +1,26 @@
 #pragma once
 // The fake game's report of its own end by a crash, an abort or an exception nobody caught: what
-// happened and what the fake game was doing, on standard error, then exit status 3. Installed
-// first thing, so that reading the scenario file is covered too. A crash is placed as the game's
-// crash loggers place it, in one line of bounded length: the module and offset, then the
-// functions and source lines of the module's PDB (inlined ones first), or the bare address
-// outside every module.
-
+// happened and what the fake game was doing, in one line of bounded length on standard error. A
+// crash is placed as the game's crash loggers place it: the module and offset, then the
+// functions and source lines of the module's debug information (inlined ones first), or the
+// bare address outside every module. Installed first thing, so that reading the scenario file is
+// covered too.
+//
+// Whose fault it is decides the exit status: a fault at an address of the plugin's module is the
+// plugin's (kPluginCrashed); every other end of this kind, in the fake game's own code, a library
+// or outside every module, is the fake game's (kToolFaulted), and its line says so.
 namespace sim::game {
 
+constexpr int kPluginCrashed = 3;
+constexpr int kToolFaulted = 4;
+
 void InstallCrashReport();
+// The plugin's DLL, by its path: faults in the module of that file name are the plugin's, from
+// its start-up as it loads to its last exit-time destructor.
+void SetPluginFile(const char* path);
+// Called once after a crash, before the crash line: tells on standard output what the run had
+// done so far. None: nothing is told.
+void SetRunSoFar(void (*tell)());
 // What the fake game is doing from now on: "reading the scenario file", "the combat step at
 // line 12". Kept to a fixed length.
 void NowDoing(const char* what);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/game/AddressLookup.h"
 #include "sim/game/CrashReport.h"
 #include "sim/game/GameImage.h"
 #include "sim/game/Scenario.h"
@@ -22,16 +23,19 @@ namespace {
 
 // --fault-while-reading faults on purpose as the file is read, to show the crash report. The
 // file - is standard input, for names that Windows cannot open (with ? or " in them, say);
-// --name gives the name that the messages and the report show.
+// --name gives the name that the messages and the report show. --lookup names offsets into the
+// plugin's DLL as a crash there would be reported, for holding the report against other tools.
 constexpr const char* kUsage =
     "usage: FakeGame.exe [--plugin PATH] [--fault-while-reading] [--name NAME] [--] "
-    "SCENARIO.toml|-\n";
+    "SCENARIO.toml|-\n"
+    "       FakeGame.exe [--plugin PATH] --lookup  < OFFSETS\n";
 
 struct Command {
   std::string plugin = "Velkarn.dll";
   std::wstring file;
   std::wstring name;
   bool fault = false;
+  bool lookup = false;
 };
 
 std::string Utf8(const std::wstring& text) {
@@ -66,6 +70,8 @@ bool ReadCommand(const std::vector<std::wstring>& arguments, Command& command) {
       command.name = arguments[++i];
     } else if (options && argument == L"--fault-while-reading") {
       command.fault = true;
+    } else if (options && argument == L"--lookup") {
+      command.lookup = true;
     } else if (options && argument == L"--") {
       options = false;
     } else if (haveFile || argument.empty() ||
@@ -77,7 +83,7 @@ bool ReadCommand(const std::vector<std::wstring>& arguments, Command& command) {
     }
   }
   if (command.name.empty()) command.name = command.file == L"-" ? L"standard input" : command.file;
-  return haveFile;
+  return command.lookup ? !haveFile && !command.fault : haveFile;
 }
 
 // Reads the first `most` bytes; the reason it cannot, or nothing.
@@ -115,6 +121,8 @@ extern "C" __declspec(dllexport) int FakeGameMain(int, char**) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  if (command.lookup) return sim::game::LookUpAddresses(command.plugin);
+  sim::game::SetPluginFile(command.plugin.c_str());
   // Every name is shown as UTF-8, whatever the code page.
   const std::string name = Utf8(command.name);
   sim::game::NowDoing("reading the scenario file");

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "host/ExtenderInterface.h"
-#include "sim/script/ScriptMachine.h"
-#include "sim/world/World.h"
 #include "sim/game/CombatCheck.h"
 #include "sim/game/EventRecord.h"
 #include "sim/game/GameSetup.h"
 #include "sim/game/PluginOutput.h"
 #include "sim/game/Scenario.h"
 #include "sim/game/ScriptEvents.h"
+#include "sim/script/ScriptMachine.h"
+#include "sim/world/World.h"
 
 namespace sim::game {
 
@@ -41,6 +41,9 @@ struct Observed {
   std::vector<std::string> machineErrors;
 };
 
+// After a crash: the steps done and the one `running` (none if none was), the plugin's log and
+// standard output as they stand.
+void ReportRunSoFar(const Scenario& scenario, const Observed& seen, const Step* running);
 // Prints what the plugin did for a person to read.
 void Report(const Scenario& scenario, const Observed& seen);
 // Prints each expectation not met; returns 0 when all are met, else 1.

@@ -130,26 +130,46 @@ void CheckEventTexts(const Expectations& e, const Observed& seen, Checker& check
               "script-events-of or counts");
 }
 
-}  // namespace
-
-void Report(const Scenario& scenario, const Observed& seen) {
+void ReportHeader(const Scenario& scenario) {
   std::printf("scenario %s\n", ShownAsWritten(scenario.file).c_str());
   if (!scenario.about.empty()) std::printf("  %s\n", ShownAsWritten(scenario.about).c_str());
   const ExtenderSettings& x = scenario.extender;
   std::printf("extender: runtime %s, editor %u, handle %s\n", Hex(x.runtimeVersion).c_str(),
               x.isEditor, Hex(x.pluginHandle).c_str());
-  std::printf("steps:\n");
-  for (const StepOutcome& o : seen.steps) {
-    std::printf("  line %-3u %-12s %s\n", o.step->line, StepName(o.step->kind), o.shown.c_str());
-    for (const std::string& line : ReasonLines(seen.reasons, o.step->line))
-      std::printf("    %s\n", line.c_str());
-  }
+}
+
+void ReportStep(const StepOutcome& o) {
+  std::printf("  line %-3u %-12s %s\n", o.step->line, StepName(o.step->kind), o.shown.c_str());
+}
+
+void ReportPluginOutput(const Observed& seen) {
   PrintLines(seen.log.exists ? "Velkarn.log:" : "Velkarn.log: (no file)", seen.log.lines);
   if (seen.console == seen.log.lines) {
     std::printf("standard output: the same lines\n");
   } else {
     PrintLines("standard output:", seen.console);
   }
+}
+
+}  // namespace
+
+void ReportRunSoFar(const Scenario& scenario, const Observed& seen, const Step* running) {
+  ReportHeader(scenario);
+  std::printf("steps, up to the crash:\n");
+  for (const StepOutcome& o : seen.steps) ReportStep(o);
+  if (running) ReportStep(StepOutcome{running, "(crashed)", {}});
+  ReportPluginOutput(seen);
+}
+
+void Report(const Scenario& scenario, const Observed& seen) {
+  ReportHeader(scenario);
+  std::printf("steps:\n");
+  for (const StepOutcome& o : seen.steps) {
+    ReportStep(o);
+    for (const std::string& line : ReasonLines(seen.reasons, o.step->line))
+      std::printf("    %s\n", line.c_str());
+  }
+  ReportPluginOutput(seen);
   std::printf("descriptor: %s\n", DescriptorText(seen.descriptor).c_str());
   std::printf("handle function calls: %u\n", seen.handleCalls);
   std::printf("sinks: magic-effect %s, combat %s\n", Joined(seen.magicEffectSinks).c_str(),

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <map>
 
+#include "sim/Places.h"
 #include "sim/dispatch/Dispatch.h"
 #include "sim/extender/Extender.h"
-#include "sim/Places.h"
 #include "sim/game/CombatCheck.h"
 #include "sim/game/CombatSteps.h"
 #include "sim/game/CrashReport.h"
@@ -128,6 +128,25 @@ void Observe(Observed& seen) {
   seen.reasons = RecordedCombatChecks();
 }
 
+// The run in progress, for its report after a crash. A crash can come while any lock of the
+// simulated host is held, so that report takes none: the steps done, and the plugin's output.
+struct RunInProgress {
+  const Scenario* scenario = nullptr;
+  Observed* seen = nullptr;
+  ConsoleCapture* console = nullptr;
+  const Step* running = nullptr;
+};
+RunInProgress gRun;
+
+void TellRunSoFar() {
+  if (!gRun.seen) return;
+  Observed& seen = *gRun.seen;
+  if (gRun.console) seen.console = gRun.console->Stop();
+  gRun.console = nullptr;
+  seen.log = ReadLog("Velkarn.log");
+  ReportRunSoFar(*gRun.scenario, seen, gRun.running);
+}
+
 }  // namespace
 
 int RunScenario(const Scenario& scenario, const std::string& pluginPath) {
@@ -153,11 +172,16 @@ int RunScenario(const Scenario& scenario, const std::string& pluginPath) {
   }
   ConsoleCapture console;
   const bool capturing = console.Start();
+  gRun = {&scenario, &seen, capturing ? &console : nullptr, nullptr};
+  SetRunSoFar(TellRunSoFar);
   // The reader takes no step after an unload step.
   for (const Step& step : scenario.steps) {
+    gRun.running = &step;
     seen.steps.push_back(RunStep(step, plugin, seen.game));
+    gRun.running = nullptr;
     if (step.kind == StepKind::Unload) plugin.Close();
   }
+  SetRunSoFar(nullptr);
   NowDoing("reporting the run");
   if (capturing) seen.console = console.Stop();
   Observe(seen);
