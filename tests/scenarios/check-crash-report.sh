@@ -2,7 +2,9 @@
 # A fault inside the plugin, made by a corrupt record the fake game hands its combat handler, is
 # reported as a crash logger reports it: the module and offset, then the function and source line
 # read from Velkarn.pdb beside the DLL; with the DLL alone, the same module and offset. Each file
-# in tests/scenarios/crash is one such fault. Usage: check-crash-report.sh BUILD_DIR DLL
+# in tests/scenarios/crash is one such fault. Through tools/scenario.sh the report of the run up
+# to the crash (its steps, the plugin's log) comes on standard output, the crash line alone on
+# standard error. Usage: check-crash-report.sh BUILD_DIR DLL
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "$1")
@@ -73,6 +75,18 @@ for scenario in "$root"/tests/scenarios/crash/*.toml; do
       problem="without the PDB: exit status $rc, not 3"
     elif [[ ! $report =~ ^fake\ game:\ .*\ at\ Velkarn\.dll\+0x$offset\ \(no\ symbols\)\ $doing ]]; then
       problem="without the PDB, not Velkarn.dll+0x$offset alone"
+    fi
+  fi
+  # Through the script: the run so far on standard output, the crash line alone on standard
+  # error, after it.
+  if [[ -z $problem ]]; then
+    rc=0
+    "$root/tools/scenario.sh" --no-build "$scenario" >"$alone/stdout" 2>"$alone/stderr" || rc=$?
+    line=$(grep -n '^  line [0-9]* *combat *(crashed)$' "$alone/stdout" | cut -d: -f1 || true)
+    if [[ $rc -ne 3 || $(cat "$alone/stderr") != "fake game: $shown" ]]; then
+      problem="through tools/scenario.sh: exit status $rc, standard error not the crash line alone"
+    elif [[ -z $line ]] || ! sed -n "$line,\$p" "$alone/stdout" | grep -qx '  registers events'; then
+      problem="through tools/scenario.sh: no steps up to the crash and the log after them"
     fi
   fi
   if [[ -n $problem || ${#report} -gt 1024 ]]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A scenario file of any name opens, through tools/scenario.sh and in the fake game directly,
 # and its name is shown as UTF-8; a name that leads nowhere is refused with exit status 2, and
-# the script keeps the fake game's exit codes. Usage: check-file-names.sh
+# the script keeps the fake game's exit codes. Pipes, named pipes and standard input are read or
+# refused at once. Usage: check-file-names.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -75,6 +76,38 @@ for ((i = 0; i < ${#refusals[@]}; i += 3)); do
     printf '%s\n' "${out:0:600}"
   fi
 done
+# Every way of handing a file over ends at once: read, or refused with the true reason. A hang
+# fails here after a minute instead of holding the run.
+default=$root/sim/scenarios/default.toml
+mkfifo "$work/fifo"
+handed() {  # WHAT EXPECTED-STATUS PATTERN COMMAND...
+  local what=$1 status=$2 pattern=$3 rc=0 out
+  shift 3
+  out=$(timeout 60 "$@" 2>&1) || rc=$?
+  if [[ $rc -ne $status || ! $out =~ $pattern ]]; then
+    fail "$what: exit $rc, expected $status and /$pattern/: ${out:0:300}"
+  fi
+}
+handed "a named pipe with no writer" 2 "cannot open scenario file '$work/fifo': nothing came through the pipe" \
+  "$scenario" --no-build "$work/fifo"
+# The writer waits in its opening of the pipe until the script opens it.
+cat "$default" >"$work/fifo" &
+writer=$!
+sleep 1
+handed "a named pipe with a writer" 0 "all met" "$scenario" --no-build "$work/fifo"
+kill "$writer" 2>/dev/null || true
+wait "$writer" 2>/dev/null || true
+handed "standard input as -" 0 "^scenario standard input.*all met" \
+  sh -c '"$0" --no-build - <"$1"' "$scenario" "$default"
+handed "a pipe as -" 0 "all met" sh -c 'cat "$1" | "$0" --no-build -' "$scenario" "$default"
+handed "a pipe as /dev/stdin" 0 "all met" \
+  sh -c 'cat "$1" | "$0" --no-build /dev/stdin' "$scenario" "$default"
+handed "a process substitution" 0 "all met" \
+  bash -c '"$0" --no-build <(cat "$1")' "$scenario" "$default"
+handed "an empty pipe" 2 "cannot open scenario file 'standard input': nothing came through" \
+  sh -c '"$0" --no-build - </dev/null' "$scenario"
+handed "a device that never ends" 2 "/dev/zero: error: the file is larger than" "$scenario" --no-build /dev/zero
+
 # A fake game that ends without a word, as a stack overflow ends it, counts as crashed.
 mkdir "$work/bin"
 printf '#!/bin/sh\nexit 5\n' >"$work/bin/wine"
