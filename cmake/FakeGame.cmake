@@ -87,6 +87,9 @@ set(malformed
 add_test(NAME scenario-refusals COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-refusals.sh)
 # A file of any name is opened and named as it is; a name that leads nowhere is refused.
 add_test(NAME scenario-file-names COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-file-names.sh)
+# Each reason of the report comes with what its rule looked for and found.
+add_test(NAME scenario-reason-detail
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-reason-detail.sh)
 # Names and texts of the file cannot forge the report; its lines end in LF alone.
 add_test(NAME scenario-report-text COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-report.sh)
 # A fault of the fake game's own code, reading the file included, is reported as its own, with

@@ -1,6 +1,7 @@
 #include "sim/game/CombatCheck.h"
 
 #include "sim/SpinLock.h"
+#include "sim/game/CombatReasonDetail.h"
 #include "sim/game/ShownText.h"
 
 namespace sim::game {
@@ -91,7 +92,7 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
   std::vector<ReasonCount>& counts = c.checks.steps.back().counts;
   if (added) {
     const std::string name = NameOf(*c.game, actor_);
-    counts.push_back(ReasonCount{name, p.verdict, 0});
+    counts.push_back(ReasonCount{name, p.verdict, 0, ReasonDetail(TheWorld(), actor_, p.verdict)});
     std::vector<Verdict>& ofActor = c.checks.byActor[name];
     bool known = false;
     for (const Verdict& v : ofActor) known = known || v == p.verdict;
@@ -125,6 +126,7 @@ std::vector<std::string> ReasonLines(const CombatChecks& checks, unsigned line) 
     for (const ReasonCount& r : step.counts) {
       lines.push_back((r.actor.empty() ? "(none)" : Shown(r.actor)) + ": " + ReasonText(r.verdict) +
                       " x" + std::to_string(r.count));
+      if (!r.detail.empty()) lines.push_back("  " + r.detail);
     }
   }
   return lines;

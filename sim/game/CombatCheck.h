@@ -22,6 +22,7 @@ struct ReasonCount {
   std::string actor;  // "" for events without a source actor
   Verdict verdict;
   std::uint64_t count = 0;
+  std::string detail;  // what the rule looked for and found, at the first such event
 };
 
 struct StepReasons {
@@ -62,7 +63,8 @@ class CheckedDelivery {
   World::ThreadCalls before_;
 };
 
-// The lines of a step's reasons as the report prints them: "bandit: sent to alias 1 x3".
+// The lines of a step's reasons as the report prints them: "bandit: sent to alias 1 x3", each
+// followed by its detail, indented, where it has one.
 std::vector<std::string> ReasonLines(const CombatChecks& checks, unsigned line);
 // Each combat event the reference disagrees with, as far as described, and how many more.
 std::vector<std::string> Disagreements(const CombatChecks& checks);
