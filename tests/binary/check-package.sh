@@ -21,8 +21,9 @@ readme=$(unzip -p "$zip" Velkarn-readme.txt)
 [[ $(head -n 1 <<<"$readme") == "Velkarn $version - "* ]] ||
   fail "its readme begins '$(head -n 1 <<<"$readme")', not with Velkarn $version"
 # Every other version number it names is the game runtime's.
-others=$(grep -v runtime <<<"$readme" | grep -oE '[0-9]+(\.[0-9]+){2,}' |
-  grep -vxF -e "$version" -e "$version.0" | sort -u | tr '\n' ' ') || true
+others=$(tr -s ' \n' '  ' <<<"$readme" | sed -E 's/runtime( version)?:? [0-9.]*[0-9]//g' |
+  grep -oE '[0-9]+(\.[0-9]+){2,}' | grep -vxF -e "$version" -e "$version.0" | sort -u |
+  tr '\n' ' ') || true
 [[ -z $others ]] || fail "its readme names another version: $others"
 [[ $readme != *@*@* ]] || fail "its readme holds an unfilled $(grep -oE '@[A-Za-z_]+@' <<<"$readme" | head -n 1)"
 exit $status
