@@ -18,11 +18,16 @@ import sys
 PDBUTIL = "llvm-pdbutil-14"
 
 
+def refuse(text):
+    print(f"tools/crash-address.py: {text}", file=sys.stderr)
+    sys.exit(2)
+
+
 def dump(pdb, *what):
     result = subprocess.run([PDBUTIL, "dump", *what, pdb], capture_output=True, text=True,
                             errors="replace")
     if result.returncode != 0:
-        sys.exit(f"tools/crash-address.py: {PDBUTIL} cannot read {pdb}: {result.stderr.strip()}")
+        refuse(f"{PDBUTIL} cannot read {pdb}: {result.stderr.strip()}")
     return result.stdout.splitlines()
 
 
@@ -45,7 +50,7 @@ class Pdb:
         for i, line in enumerate(lines):
             if line.strip() == ".text name":
                 return int(lines[i + 2].split()[0], 16)
-        sys.exit("tools/crash-address.py: the PDB names no .text section")
+        refuse("the PDB names no .text section")
 
     def read_lines(self, lines):
         module = file = None
@@ -166,18 +171,21 @@ def main():
         "source line from its PDB, innermost inlined function first, as the crash report does. "
         "With no offset given, reads them from standard input, one a line.")
     parser.add_argument("dll", help="the release's Velkarn.dll, its Velkarn.pdb beside it")
-    parser.add_argument("offsets", nargs="*", help="offsets in hex, 0x optional")
+    parser.add_argument("offsets", nargs="*",
+                        help="offsets in hex, 0x optional, or as the log gives them: Velkarn.dll+0x1eeb")
     arguments = parser.parse_args()
     pdb = os.path.splitext(arguments.dll)[0] + ".pdb"
     if not os.path.isfile(pdb):
-        sys.exit(f"tools/crash-address.py: no {pdb} beside the DLL")
+        refuse(f"no {pdb} beside the DLL")
     offsets = arguments.offsets or sys.stdin.read().split()
     read = Pdb(pdb)
     name = os.path.basename(arguments.dll)
     for text in offsets:
-        if not re.fullmatch(r"(0[xX])?[0-9a-fA-F]{1,8}", text):
-            sys.exit(f"tools/crash-address.py: not an offset in hex: {text!r}")
-        rva = int(text, 16)
+        # As a crash log writes it, Velkarn.dll+0x1eeb, or the offset alone.
+        offset = re.sub(r"^[^+]*\+", "", text)
+        if not re.fullmatch(r"(0[xX])?[0-9a-fA-F]{1,8}", offset):
+            refuse(f"not an offset in hex: {text!r}")
+        rva = int(offset, 16)
         frames = read.frames(rva - read.text_rva)
         # A line 0 is code of no line, which the debug-help library leaves unplaced.
         shown = ", inlined in ".join(f"{f} {file}:{line}" if line else f

@@ -27,14 +27,17 @@ while read -r from to; do
 done <"$work/ranges" | while read -r address; do printf '0x%x\n' $((0x$address - 0x$image_base)); done |
   sort -u >"$work/offsets"
 
-(cd "$build" && "$root/tools/wine.sh" FakeGame.exe --plugin "$dll" --lookup) <"$work/offsets" |
-  tr -d '\r' | sed 's#Z:/#/#g' >"$work/report"
+rc=0
+(cd "$build" && "$root/tools/wine.sh" FakeGame.exe --plugin "$dll" --lookup) <"$work/offsets" \
+  >"$work/looked-up" 2>"$work/lookup-errors" || rc=$?
+tr -d '\r' <"$work/looked-up" | sed 's#Z:/#/#g' >"$work/report"
 "$root/tools/crash-address.py" "$dll" <"$work/offsets" >"$work/readme"
 
 failed=0
 count=$(wc -l <"$work/offsets")
 if [[ $count -lt 100 || $(wc -l <"$work/report") -ne $count ]]; then
-  echo "FAILED: $count offsets, $(wc -l <"$work/report") named by the crash report"
+  echo "FAILED: $count offsets, $(wc -l <"$work/report") named by the crash report (status $rc)"
+  head -c 2000 "$work/lookup-errors"
   failed=1
 elif ! diff "$work/report" "$work/readme" >"$work/diff"; then
   echo "FAILED: the crash report and tools/crash-address.py name these offsets otherwise" \
