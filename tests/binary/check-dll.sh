@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the shipped DLL as the script extender will see it: a 32-bit PE whose export table is
 # named Velkarn.dll and holds exactly the two entry points under plain names, importing only
-# from system DLLs, with the runtime's addresses in read-only data that no code of the DLL fills.
+# from system DLLs, whose header asks for no newer Windows than XP (5.1), which the game runs on,
+# and whose table of the runtime's addresses is read-only data that no code of the DLL fills.
 # Usage: check-dll.sh PATH/TO/Velkarn.dll (the PDB beside it is read when there is one)
 set -euo pipefail
 dll=$1
@@ -27,6 +28,17 @@ while read -r dllName; do
     *) fail "imports from $dllName, which is not a system DLL" ;;
   esac
 done < <(awk '/DLL Name:/ { print $3 }' <<<"$dump")
+
+# An XP loader refuses an image whose subsystem or OS version is above its own.
+for field in Subsystem:subsystem OSystem:OS; do
+  major=$(awk -v f="Major${field%:*}Version" '$1 == f { print $2 }' <<<"$dump")
+  minor=$(awk -v f="Minor${field%:*}Version" '$1 == f { print $2 }' <<<"$dump")
+  if [[ ! $major =~ ^[0-9]+$ || ! $minor =~ ^[0-9]+$ ]]; then
+    fail "no ${field#*:} version in the header"
+  elif ((major > 5 || (major == 5 && minor > 1))); then
+    fail "the header asks for ${field#*:} version $major.$minor: Windows XP (5.1) refuses it"
+  fi
+done
 
 # The table of the runtime's addresses is constant: the loader relocates it with the image, and
 # nothing runs to fill it before the script extender's first call.
