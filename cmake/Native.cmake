@@ -83,11 +83,19 @@ endif()
 add_test(NAME data-contract COMMAND velkarn_tests --gtest_filter=DataContract.*)
 
 # Reading hand-written and generated files; a file that takes the reader long fails by the time.
-add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp tests/reader/ShownTextTest.cpp)
+add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp tests/reader/ShownTextTest.cpp
+  tests/reader/TomlRulesTest.cpp)
 target_link_libraries(velkarn_reader_tests PRIVATE velkarn_scenario_reader gmock gtest gtest_main
   pthread)
 add_test(NAME scenario-reader COMMAND velkarn_reader_tests)
 set_tests_properties(scenario-reader PROPERTIES TIMEOUT 60)
+
+# The reader against a second reading of TOML, Python's tomllib, on generated documents.
+find_program(PYTHON3 python3 HINTS /usr/bin REQUIRED)
+add_executable(velkarn_toml_dump tests/reader/TomlDump.cpp)
+target_link_libraries(velkarn_toml_dump PRIVATE velkarn_scenario_reader)
+add_test(NAME toml-differential COMMAND ${PYTHON3}
+  ${CMAKE_SOURCE_DIR}/tests/reader/toml_differential.py --reader $<TARGET_FILE:velkarn_toml_dump>)
 
 # The fuzz target over the seed corpus (the project's scenario files) and the inputs that once
 # failed, under the sanitizers of this build; tools/fuzz.sh runs the fuzzer itself.
