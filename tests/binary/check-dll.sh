@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the shipped DLL as the script extender will see it: a 32-bit PE whose export table is
 # named Velkarn.dll and holds exactly the two entry points under plain names, importing only
-# from system DLLs. Usage: check-dll.sh PATH/TO/Velkarn.dll
+# from system DLLs, and whose header asks for no newer Windows than XP (5.1), which the game
+# runs on. Usage: check-dll.sh PATH/TO/Velkarn.dll
 set -euo pipefail
 dll=$1
 dump=$(i686-w64-mingw32-objdump -p "$dll")
@@ -26,5 +27,16 @@ while read -r dllName; do
     *) fail "imports from $dllName, which is not a system DLL" ;;
   esac
 done < <(awk '/DLL Name:/ { print $3 }' <<<"$dump")
+
+# An XP loader refuses an image whose subsystem or OS version is above its own.
+for field in Subsystem:subsystem OSystem:OS; do
+  major=$(awk -v f="Major${field%:*}Version" '$1 == f { print $2 }' <<<"$dump")
+  minor=$(awk -v f="Minor${field%:*}Version" '$1 == f { print $2 }' <<<"$dump")
+  if [[ ! $major =~ ^[0-9]+$ || ! $minor =~ ^[0-9]+$ ]]; then
+    fail "no ${field#*:} version in the header"
+  elif ((major > 5 || (major == 5 && minor > 1))); then
+    fail "the header asks for ${field#*:} version $major.$minor: Windows XP (5.1) refuses it"
+  fi
+done
 
 exit $status
