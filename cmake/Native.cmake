@@ -99,11 +99,15 @@ add_test(NAME toml-differential COMMAND ${PYTHON3}
 
 # The fuzz target over the seed corpus (the project's scenario files) and the inputs that once
 # failed, under the sanitizers of this build; tools/fuzz.sh runs the fuzzer itself.
-add_executable(velkarn_scenario_inputs tests/fuzz/ScenarioReaderFuzz.cpp tests/fuzz/RunInputs.cpp)
+add_executable(velkarn_scenario_inputs tests/fuzz/ScenarioReaderFuzz.cpp tests/fuzz/SecondReading.cpp
+  tests/fuzz/RunInputs.cpp)
 target_link_libraries(velkarn_scenario_inputs PRIVATE velkarn_scenario_reader)
 file(GLOB_RECURSE FUZZ_SEEDS CONFIGURE_DEPENDS sim/scenarios/*.toml tests/scenarios/*.toml
   tests/fuzz/seeds/* tests/fuzz/found/*)
 add_test(NAME scenario-fuzz-inputs COMMAND velkarn_scenario_inputs ${FUZZ_SEEDS})
+# The other parser's own code trips the behaviour checks, and is no part of what is tested.
+set_source_files_properties(tests/fuzz/SecondReading.cpp PROPERTIES COMPILE_OPTIONS
+  -fno-sanitize=undefined)
 
 # Heap allocations on the event path, told apart by caller: the plugin's logic as a shared library
 # and the simulated host in the program, both without the sanitizers, which replace the allocator.

@@ -249,7 +249,7 @@ void ReadFloat(std::string_view token, TomlValue& v) {
 class Reader {
  public:
   Reader(std::string_view text, const TextBounds& bounds, TomlValue& root)
-      : text_(text), bounds_(bounds), root_(root), rules_(root) {}
+      : text_(text), bounds_(bounds), rules_(root) {}
 
   TextFault Read() {
     if (Ahead("\xEF\xBB\xBF")) {
@@ -638,7 +638,6 @@ class Reader {
 
   std::string_view text_;
   TextBounds bounds_;
-  TomlValue& root_;
   TableRules rules_;
   KeyPath valuePath_;  // the keys of the value being read, from the root
   std::size_t at_ = 0;

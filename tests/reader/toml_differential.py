@@ -6,7 +6,8 @@ read it and their values differ.
 Each seed makes its own documents, the same on every run. The one difference allowed is a
 document past the reader's bounds (nesting, key parts, items), which it refuses as such.
 
-usage: toml_differential.py --reader PATH [--seed N]... [--count M] [--save DIR] [--show N]
+usage: toml_differential.py [--reader PATH] [--seed N]... [--count M] [--save DIR] [--show N]
+Without --reader it only writes the documents to DIR (the fuzzer's seeds).
 """
 import argparse
 import json
@@ -174,7 +175,7 @@ def python_reading(text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--reader", required=True, help="the toml-dump program")
+    parser.add_argument("--reader", help="the velkarn_toml_dump program")
     parser.add_argument("--seed", type=int, action="append", help="a seed (repeatable)")
     parser.add_argument("--count", type=int, default=DEFAULT_COUNT, help="documents per seed")
     parser.add_argument("--save", help="write each document to this folder")
@@ -183,18 +184,21 @@ def main():
     seeds = args.seed or DEFAULT_SEEDS
 
     docs = [(seed, i, text) for seed in seeds for i, text in enumerate(documents(seed, args.count))]
+    if args.save:
+        os.makedirs(args.save, exist_ok=True)
+        for seed, i, text in docs:
+            with open(os.path.join(args.save, f"seed{seed}-{i}.toml"), "wb") as f:
+                f.write(text.encode())
+    if not args.reader:
+        if not args.save:
+            parser.error("--reader, --save or both")
+        return 0
     data = b"".join(b"%d\n" % len(t.encode()) + t.encode() for _, _, t in docs)
     run = subprocess.run([args.reader], input=data, capture_output=True, check=False)
     lines = run.stdout.decode().split("\n")[:-1]
     if run.returncode != 0 or len(lines) != len(docs):
         sys.exit(f"the reader stopped after {len(lines)} of {len(docs)} documents "
                  f"(status {run.returncode}): {run.stderr.decode()[-2000:]}")
-    if args.save:
-        os.makedirs(args.save, exist_ok=True)
-        for seed, i, text in docs:
-            with open(os.path.join(args.save, f"seed{seed}-{i}.toml"), "wb") as f:
-                f.write(text.encode())
-
     tally = {"both read": 0, "both refused": 0, "past the reader's bounds": 0}
     disagreements = []
     for (seed, i, text), line in zip(docs, lines):
