@@ -8,13 +8,10 @@ target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
 # The crash report reads the faulting module's symbols through the system's debug-help library;
 # the fake game's own faults are named by function and line from its DWARF 4, which wine's
-# debug-help library reads. Not in the files that read TOML through toml11: the names of its
-# parser's templates run to kilobytes, and wine's library faults on them.
+# debug-help library reads (it faults on template names of kilobytes, such as a parser library
+# built of templates would bring).
 target_link_libraries(FakeHost PRIVATE dbghelp)
 target_compile_options(FakeHost PRIVATE -g -gdwarf-4)
-foreach(source sim/game/Scenario.cpp sim/game/ScenarioWorld.cpp sim/game/ScenarioExpect.cpp)
-  set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -g0)
-endforeach()
 
 set(GAME_IMAGE_SCRIPT ${CMAKE_SOURCE_DIR}/sim/game/launcher/GameImage.ld)
 find_program(MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
