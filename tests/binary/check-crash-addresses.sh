@@ -17,7 +17,7 @@ llvm-pdbutil-14 dump -l "$pdb" |
   awk '/^Mod /{own = ($0 ~ /Velkarn\.dir/)} own && /^  0001:/{split($1, r, "[:,-]"); print r[2], r[3]}' |
   sort -u >"$work/ranges"
 text_rva=$(llvm-pdbutil-14 dump --section-headers "$pdb" |
-  awk '$1 == ".text" && $2 == "name" {text = 1} text && /virtual address/ {print $1; exit}')
+  awk '$1 == ".text" && $2 == "name" {text = 1} text && /virtual address/ {print $1; text = 0}')
 image_base=$(llvm-objdump-14 -p "$dll" | awk '$1 == "ImageBase" {print $2}')
 [[ -s $work/ranges && -n $text_rva && -n $image_base ]] || { echo "FAILED: no line tables read"; exit 1; }
 start=$((0x$image_base + 0x$text_rva))
@@ -48,7 +48,7 @@ fi
 
 # The README's example: its command's offset and the line it shows.
 example=$({ grep -h -A2 '^    tools/crash-address.py ' "$root/README.md" "$root"/docs/*.md 2>/dev/null || true; } |
-  sed -n 's/^    \(Velkarn\.dll+0x[0-9a-f]* .*\)/\1/p' | head -1)
+  sed -n 's/^    \(Velkarn\.dll+0x[0-9a-f]* .*\)/\1/p' | sed -n 1p)
 offset=${example%% *}
 offset=${offset#Velkarn.dll+}
 if [[ -z $example ]]; then

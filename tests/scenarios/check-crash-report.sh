@@ -85,7 +85,8 @@ for scenario in "$root"/tests/scenarios/crash/*.toml; do
     line=$(grep -n '^  line [0-9]* *combat *(crashed)$' "$alone/stdout" | cut -d: -f1 || true)
     if [[ $rc -ne 3 || $(cat "$alone/stderr") != "fake game: $shown" ]]; then
       problem="through tools/scenario.sh: exit status $rc, standard error not the crash line alone"
-    elif [[ -z $line ]] || ! sed -n "$line,\$p" "$alone/stdout" | grep -qx '  registers events'; then
+    elif [[ -z $line ]] || ! tail -n "+$line" "$alone/stdout" >"$alone/after" ||
+      ! grep -qx '  registers events' "$alone/after"; then
       problem="through tools/scenario.sh: no steps up to the crash and the log after them"
     fi
   fi
