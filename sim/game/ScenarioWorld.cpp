@@ -150,12 +150,16 @@ WorldSetup ReadWorld(const toml::value& doc) {
   WorldSetup world;
   if (doc.contains("world")) {
     const toml::value& t = Table(doc.at("world"), "[world]");
-    AllowKeys(t, {"load-order"}, "[world]");
+    AllowKeys(t, {"load-order", "fixed-string-raises"}, "[world]");
     if (t.contains("load-order")) {
       const toml::value& order = t.at("load-order");
       Array(order, "world.load-order (files)", kMostNodes);
       world.loadOrder = Lines(order, "world.load-order");
       ReadLoadOrder(order, world.loadOrder);
+    }
+    // Held against the steps and the runtime once both are read.
+    if (t.contains("fixed-string-raises")) {
+      world.fixedStringRaises = Word(t.at("fixed-string-raises"), "world.fixed-string-raises");
     }
   }
   if (doc.contains("actor")) {
