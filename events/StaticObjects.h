@@ -42,15 +42,13 @@ void BuildEventName(const SendScope& scope);
 // native build made for them (VK_RACE_ANNOTATIONS) tells them, and leaves the word itself, which
 // is only touched atomically, out of their watch. Elsewhere these are nothing.
 #ifdef VK_RACE_ANNOTATIONS
-inline void TellEventNameBuilt() {
+inline void TellEventNameWord() {
   VALGRIND_HG_DISABLE_CHECKING(&gEventNameState, sizeof gEventNameState);
-  ANNOTATE_HAPPENS_BEFORE(&gEventNameState);
 }
-inline void TellEventNameSeen() {
-  VALGRIND_HG_DISABLE_CHECKING(&gEventNameState, sizeof gEventNameState);
-  ANNOTATE_HAPPENS_AFTER(&gEventNameState);
-}
+inline void TellEventNameBuilt() { ANNOTATE_HAPPENS_BEFORE(&gEventNameState); }
+inline void TellEventNameSeen() { ANNOTATE_HAPPENS_AFTER(&gEventNameState); }
 #else
+inline void TellEventNameWord() {}
 inline void TellEventNameBuilt() {}
 inline void TellEventNameSeen() {}
 #endif
@@ -58,6 +56,7 @@ inline void TellEventNameSeen() {}
 // Inline, so that a send after the first costs one load and test of the word.
 template <class Scope>
 inline const FixedString& TheEventName(const Scope& scope) {
+  TellEventNameWord();
   if (std::atomic_ref<std::uint32_t>(gEventNameState).load(std::memory_order_acquire) !=
       event_name::kBuilt) [[unlikely]] {
     BuildEventName(
