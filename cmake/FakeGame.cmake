@@ -34,10 +34,11 @@ foreach(launcher FakeGame CountGame)
 endforeach()
 
 # The counter runs and counts: single-stepping works in this wine, and the steps are the DLL's. It
-# prints the table only when every row's event ended as the row says (the fake game's reference).
-add_test(NAME instruction-count COMMAND ${WINE} CountGame.exe)
-set_tests_properties(instruction-count PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  PASS_REGULAR_EXPRESSION "\\| no source actor \\| [1-9][0-9]* \\|")
+# prints the table only when every row's event ended as the row says (the fake game's reference);
+# each row is then held against the figures recorded for the shipped code.
+add_test(NAME instruction-count COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/check-instruction-counts.sh
+  ${CMAKE_SOURCE_DIR}/bench/instruction-counts.txt)
+set_tests_properties(instruction-count PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 
 set(SCENARIO ${CMAKE_SOURCE_DIR}/tools/scenario.sh --no-build)
 # Each scenario file is a test, run in a process of its own with a documents folder of its own.
