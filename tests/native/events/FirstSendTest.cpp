@@ -4,6 +4,7 @@
 #include "EventsFixture.h"
 #include "events/StaticObjects.h"
 #include "host/ExceptionChain.h"
+#include "sim/GameExceptions.h"
 
 // The event name is built once a process, by the first send. Each case here runs in a process of
 // its own in which nothing has been sent before it (see cmake/Native.cmake).
@@ -87,6 +88,27 @@ TEST_F(FirstSend, ThatRaisesLeavesTheNameForTheNextSendToBuild) {
   ASSERT_THAT(Queued(), SizeIs(1));
   EXPECT_EQ(Queued()[0].values.at(1).data, 6u);
   EXPECT_STREQ(gEventName.data, "VK_OnCombat");
+}
+
+// What the send's frame holds ends as the game's unwind passes over it, once, as the compilers'
+// own clean-up would have ended it had the exception been theirs.
+int probesEnded = 0;
+struct Probe {
+  ~Probe() { ++probesEnded; }
+};
+
+std::uint32_t SendWithProbe(const void*, const void*, const void*) {
+  const Probe probe;
+  TheEventName(probe);
+  return 0;
+}
+
+TEST_F(FirstSend, ThatRaisesEndsWhatTheSendHoldsInTheUnwind) {
+  sim::TheScript().faults().constructionRaises = 1;
+  std::uint32_t result = 1;
+  EXPECT_TRUE(sim::CallSinkCatching(SendWithProbe, nullptr, nullptr, nullptr, result, nullptr));
+  EXPECT_EQ(probesEnded, 1);
+  EXPECT_EQ(gEventNameState, event_name::kNotBuilt);
 }
 
 // First sends on two threads meet while the construction raises on one: the other, waiting for
