@@ -6,6 +6,10 @@
 # outside the function, an address the loader relocates, an export or the entry point.
 # Usage: unreferenced-functions.sh PATH/TO/Velkarn.dll
 set -euo pipefail
+[[ $# -eq 1 && -f $1 && -f ${1%.dll}.pdb ]] || {
+  echo "usage: unreferenced-functions.sh PATH/TO/Velkarn.dll (with Velkarn.pdb beside it)" >&2
+  exit 2
+}
 dll=$1
 pdb=${dll%.dll}.pdb
 HEX='function hex(s,   i, v) { v = 0; s = tolower(s); sub(/^0x/, "", s); sub(/:$/, "", s); for (i = 1; i <= length(s); i++) v = v * 16 + index("0123456789abcdef", substr(s, i, 1)) - 1; return v }'

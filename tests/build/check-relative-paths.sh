@@ -4,7 +4,11 @@
 # an argument that only holds the same letters, such as a sibling folder whose name starts
 # with the tree's, is passed on as it is. Usage: check-relative-paths.sh SOURCE_DIR
 set -euo pipefail
-rewrite=$1/cmake/relative-paths.sh
+[[ $# -eq 1 && -x $1/cmake/relative-paths.sh ]] || {
+  echo "usage: check-relative-paths.sh SOURCE_DIR (the tree that holds cmake/relative-paths.sh)" >&2
+  exit 2
+}
+rewrite=$(realpath "$1")/cmake/relative-paths.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 src=$work/tree
