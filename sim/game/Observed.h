@@ -39,6 +39,7 @@ struct Observed {
   ScriptBalances balancesBefore;  // when the game was built
   ScriptBalances balancesAfter;   // when the steps were done
   std::vector<std::string> machineErrors;
+  std::uint32_t raisesLeft = 0;  // of the constructions the scenario made raise
 };
 
 // After a crash: the steps done and the one `running` (none if none was), the plugin's log and
