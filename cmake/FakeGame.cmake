@@ -8,7 +8,7 @@ file(CREATE_LINK /usr/include/toml.hpp ${TOML_INCLUDE}/toml.hpp SYMBOLIC)
 file(CREATE_LINK /usr/include/toml ${TOML_INCLUDE}/toml SYMBOLIC)
 
 file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/game/*.cpp)
-add_library(FakeHost SHARED ${SIM_SOURCES} ${FAKE_GAME_SOURCES})
+add_library(FakeHost SHARED $<TARGET_OBJECTS:velkarn_sim_win> ${FAKE_GAME_SOURCES})
 set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
 target_include_directories(FakeHost SYSTEM PRIVATE ${TOML_INCLUDE})

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
-#include <toml.hpp>
 #include <vector>
 
 #include "sim/game/ScenarioLimits.h"
 #include "sim/game/ScenarioNames.h"
 #include "sim/game/ScenarioText.h"
+#include "sim/game/TomlParser.h"
 
 namespace sim::game::toml_read {
 

@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <toml.hpp>
 
 #include "sim/game/Scenario.h"
 #include "sim/game/ScenarioLimits.h"
 #include "sim/game/ScenarioText.h"
+#include "sim/game/TomlParser.h"
 
 namespace {
 

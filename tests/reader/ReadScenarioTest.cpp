@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <toml.hpp>
 
 #include "gamedata/FormIds.h"
 #include "sim/game/Scenario.h"
 #include "sim/game/ScenarioText.h"
+#include "sim/game/TomlParser.h"
 
 namespace {
 
