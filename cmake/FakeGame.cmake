@@ -1,17 +1,10 @@
 # The fake game process: FakeGame.exe holds the game's image in place, FakeHost.dll (the simulated
 # game and the scenario runner) does the work and loads the shipped Velkarn.dll unchanged.
 
-# toml11 is header-only; the mingw build sees just its headers, never the rest of /usr/include.
-set(TOML_INCLUDE ${CMAKE_BINARY_DIR}/toml-include)
-file(MAKE_DIRECTORY ${TOML_INCLUDE})
-file(CREATE_LINK /usr/include/toml.hpp ${TOML_INCLUDE}/toml.hpp SYMBOLIC)
-file(CREATE_LINK /usr/include/toml ${TOML_INCLUDE}/toml SYMBOLIC)
-
 file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/game/*.cpp)
 add_library(FakeHost SHARED $<TARGET_OBJECTS:velkarn_sim_win> ${FAKE_GAME_SOURCES})
 set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
-target_include_directories(FakeHost SYSTEM PRIVATE ${TOML_INCLUDE})
 target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
 # The crash report reads the faulting module's symbols through the system's debug-help library.
 target_link_libraries(FakeHost PRIVATE dbghelp)
@@ -34,10 +27,11 @@ foreach(launcher FakeGame CountGame)
 endforeach()
 
 # The counter runs and counts: single-stepping works in this wine, and the steps are the DLL's. It
-# prints the table only when every row's event ended as the row says (the fake game's reference).
-add_test(NAME instruction-count COMMAND ${WINE} CountGame.exe)
-set_tests_properties(instruction-count PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  PASS_REGULAR_EXPRESSION "\\| no source actor \\| [1-9][0-9]* \\|")
+# prints the table only when every row's event ended as the row says (the fake game's reference);
+# each row is then held against the figures recorded for the shipped code.
+add_test(NAME instruction-count COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/check-instruction-counts.sh
+  ${CMAKE_SOURCE_DIR}/bench/instruction-counts.txt)
+set_tests_properties(instruction-count PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 
 set(SCENARIO ${CMAKE_SOURCE_DIR}/tools/scenario.sh --no-build)
 # Each scenario file is a test, run in a process of its own with a documents folder of its own.
