@@ -80,7 +80,9 @@ endfunction()
 # The plugin builds its event name once a process, on the first send: the cases about that first
 # send each need a process in which nothing has been sent yet.
 set(FIRST_SEND_CASES AfterTheHandleAndOnlyWhenEveryTestPasses FromSeveralThreadsAtOnceBuildsItOnce)
-add_native_test(native --gtest_filter=-FirstSend.*:DataContract.*)
+# The lock's stress cases, the longest under the race detectors, run beside the rest.
+add_native_test(native --gtest_filter=-FirstSend.*:DataContract.*:LockStressTest.*)
+add_native_test(native-lock-stress --gtest_filter=LockStressTest.*)
 foreach(case ${FIRST_SEND_CASES})
   add_native_test(native-first-send-${case} --gtest_filter=FirstSend.${case})
 endforeach()

@@ -16,6 +16,9 @@ ExternalProject_Add(Velkarn
   CMAKE_GENERATOR Ninja
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/clang-i686.cmake
   BUILD_ALWAYS ON
+  # Its steps are told apart from this tree's, whose count the build's progress shows.
+  BUILD_COMMAND ${CMAKE_COMMAND} -E env "NINJA_STATUS=[shipped DLL %f/%t] "
+    ${CMAKE_COMMAND} --build ${CLANG_DIR}
   INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CLANG_DIR}/Velkarn.dll
     ${CLANG_DIR}/Velkarn.pdb ${CLANG_DIR}/Velkarn-${PROJECT_VERSION}.zip ${CMAKE_BINARY_DIR}
   BUILD_BYPRODUCTS ${VELKARN_DLL} ${VELKARN_PDB} ${VELKARN_ZIP}

@@ -74,7 +74,7 @@ running() {
 # long, naming what still builds once the count has stood for 30 seconds; every other line as it
 # comes.
 progress() {
-  local tree=$1 line="" part now last=$SECONDS moved=$SECONDS status="" rc steps
+  local tree=$1 line="" part now last=$SECONDS moved=$SECONDS status="" rc steps idle=no
   while true; do
     rc=0
     IFS= read -r -t 2 part || rc=$?
@@ -97,16 +97,24 @@ progress() {
         echo "  build $tree: $status"
         last=$now
       fi
+    elif [[ $line == "[shipped DLL "* ]]; then
+      : # the nested build of the shipped DLL: this tree's count covers it
     elif [[ $line == "ninja: no work to do." ]]; then
-      [[ $quiet == yes ]] || echo "  build $tree: up to date"
-      status=""
+      # Said at the end, and only if this tree's count never moved: the nested build of the
+      # shipped DLL says it too.
+      idle=yes
     elif [[ $line != "ninja: Entering directory"* && $line != "-- "* ]]; then
       echo "$line"
     fi
     line=""
     [[ $rc -eq 0 ]] || break
   done
-  [[ $quiet == yes || -z $status ]] || echo "  build $tree: $status"
+  [[ $quiet == yes ]] && return
+  if [[ -n $status ]]; then
+    echo "  build $tree: $status"
+  elif [[ $idle == yes ]]; then
+    echo "  build $tree: up to date"
+  fi
 }
 
 # A build folder copied with the tree (cp -a) still names the first tree's sources, scripts and
