@@ -79,7 +79,9 @@ endfunction()
 
 # The plugin builds its event name once a process, on the first send: the cases about that first
 # send each need a process in which nothing has been sent yet.
-set(FIRST_SEND_CASES AfterTheHandleAndOnlyWhenEveryTestPasses FromSeveralThreadsAtOnceBuildsItOnce)
+set(FIRST_SEND_CASES AfterTheHandleAndOnlyWhenEveryTestPasses FromSeveralThreadsAtOnceBuildsItOnce
+  ThatRaisesLeavesTheNameForTheNextSendToBuild ThatRaisesEndsWhatTheSendHoldsInTheUnwind
+  ThatRaisesOnOneThreadLetsTheOtherBuildIt)
 # The lock's stress cases, the longest under the race detectors, run beside the rest.
 add_native_test(native --gtest_filter=-FirstSend.*:DataContract.*:LockStressTest.*)
 add_native_test(native-lock-stress --gtest_filter=LockStressTest.*)
