@@ -2,7 +2,7 @@
 # game and the scenario runner) does the work and loads the shipped Velkarn.dll unchanged.
 
 file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/game/*.cpp)
-add_library(FakeHost SHARED ${SIM_SOURCES} ${FAKE_GAME_SOURCES})
+add_library(FakeHost SHARED $<TARGET_OBJECTS:velkarn_sim_win> ${FAKE_GAME_SOURCES})
 set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
@@ -69,7 +69,11 @@ set(malformed
   bad-number "step.threads must be from 1 to 64.*5 \\| threads"
   form-of-missing-file
   "a form of ${VK_PluginFileName_PATTERN}, which is not in world.load-order.*8 \\| added-forms"
-  unknown-reason "expect.reasons.bandit: unknown reason \"not sent\".*10 \\| reasons")
+  unknown-reason "expect.reasons.bandit: unknown reason \"not sent\".*10 \\| reasons"
+  raises-more-than-events
+  "world.fixed-string-raises: more raises than the 2 combat events of the steps.*4 \\| fixed-string-raises"
+  raises-on-other-runtime
+  "world.fixed-string-raises: only runtime 1.9.32.0 has the construction that raises.*7 \\| fixed-string-raises")
 # Files that once crashed the fake game, ran it out of memory or took minutes are refused at once.
 add_test(NAME scenario-refusals COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-refusals.sh)
 # A file of any name is opened and named as it is; a name that leads nowhere is refused.
