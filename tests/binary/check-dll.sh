@@ -2,7 +2,8 @@
 # Checks the shipped DLL as the script extender will see it: a 32-bit PE whose export table is
 # named Velkarn.dll and holds exactly the two entry points under plain names, importing only
 # from system DLLs, and whose header asks for no newer Windows than XP (5.1), which the game
-# runs on. Usage: check-dll.sh PATH/TO/Velkarn.dll
+# runs on, with no TLS directory and no C++ run-time the plugin does not use.
+# Usage: check-dll.sh PATH/TO/Velkarn.dll
 set -euo pipefail
 dll=$1
 dump=$(i686-w64-mingw32-objdump -p "$dll")
@@ -38,5 +39,24 @@ for field in Subsystem:subsystem OSystem:OS; do
     fail "the header asks for ${field#*:} version $major.$minor: Windows XP (5.1) refuses it"
   fi
 done
+
+# Only the run-time the plugin uses: none of the C++ run-time's exception machinery, type
+# information, guarded statics or emulated thread-local data, from the PDB beside the DLL (the
+# shipped build, stripped) or the DLL's own symbols (the gcc build).
+pdb=${dll%.dll}.pdb
+if [[ -f $pdb ]]; then
+  names=$(llvm-pdbutil-14 dump -publics "$pdb" | sed -n 's/^.*S_PUB32 .*`\(.*\)`.*$/\1/p')
+else
+  names=$(i686-w64-mingw32-nm "$dll" | awk '{ print $NF }')
+fi
+[[ -n $names ]] || fail "no symbols to check the run-time by"
+runtime=$(grep -E '__cxa_|_Unwind_|__gxx_personality|_ZTI|_ZTS|__emutls|__mingw_TLScallback|_tls_used' \
+  <<<"$names" | sort -u | head -4 | tr '\n' ' ' || true)
+[[ -z $runtime ]] || fail "holds run-time code or data the plugin does not use: ${runtime}..."
+
+# A DLL loaded at run time gets no implicit thread-local data on XP; every thread the game starts
+# or ends would run a TLS callback.
+tls=$(awk '$1 == "Entry" && $2 == "9" { print $3 $4 }' <<<"$dump")
+[[ $tls == 0000000000000000 ]] || fail "has a TLS directory (thread-local data or a TLS callback)"
 
 exit $status
