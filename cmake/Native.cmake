@@ -82,6 +82,10 @@ endif()
 # The mod's names and ids against what its data holds: a changed value fails this test alone.
 add_test(NAME data-contract COMMAND velkarn_tests --gtest_filter=DataContract.*)
 
+# The shipped build's compiles see the tree's paths relative, and no other path changed.
+add_test(NAME relative-paths COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-relative-paths.sh
+  ${CMAKE_SOURCE_DIR})
+
 # Reading hand-written and generated files; a file that takes the reader long fails by the time.
 add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp tests/reader/ShownTextTest.cpp)
 target_link_libraries(velkarn_reader_tests PRIVATE velkarn_scenario_reader gmock gtest gtest_main

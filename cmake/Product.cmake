@@ -13,9 +13,10 @@ set(DLL_RUNTIME_OPTIONS -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-asynchronous-unwind-tables)
 set(DLL_STARTUP_SOURCES plugin/startup/DllStartup.cpp plugin/startup/ExitList.cpp)
 # The game runs on Windows XP, whose loader refuses an image that asks for a newer Windows; lld
-# asks for 6.0 unless told. A data import would need the C run-time's pseudo-relocator.
+# asks for 6.0 unless told. Data imported without its declaration saying so would need the C
+# run-time's pseudo-relocator; it is refused.
 set(DLL_LINK_OPTIONS -nostartfiles -Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,1
-  -Wl,--major-os-version,5 -Wl,--minor-os-version,1 -Wl,--disable-runtime-pseudo-reloc)
+  -Wl,--major-os-version,5 -Wl,--minor-os-version,1 -Wl,--disable-auto-import)
 
 enable_language(RC)
 function(add_velkarn_dll target)

@@ -33,7 +33,7 @@ std::uint32_t CombatEventHandler::HandleEvent(const TESCombatEvent* event,
   auto* npc = static_cast<const TESNPC*>(
       gRuntime.RuntimeDynamicCast(actor->baseForm, 0, gRuntime.formType, gRuntime.npcType, 0));
   if (!npc) return 0;
-  if (!RaceCarriesKeyword(*npc, keywordId)) return 0;
+  if (!RaceHasKeyword(*npc, keywordId)) return 0;
   if (ActorHasMarker(actor)) return 0;
   auto* quest = reinterpret_cast<const TESQuest*>(GetControllerQuest());
   if (!quest) return 0;

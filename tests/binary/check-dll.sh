@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the shipped DLL as the script extender will see it: a 32-bit PE whose export table is
 # named Velkarn.dll and holds exactly the two entry points under plain names, importing only
-# from system DLLs, and whose header asks for no newer Windows than XP (5.1), which the game
-# runs on, with no TLS directory and no C++ run-time the plugin does not use.
-# Usage: check-dll.sh PATH/TO/Velkarn.dll
+# from system DLLs, whose header asks for no newer Windows than XP (5.1), which the game runs on,
+# with no TLS directory and no C++ run-time the plugin does not use, and whose table of the
+# runtime's addresses is read-only data that no code of the DLL fills.
+# Usage: check-dll.sh PATH/TO/Velkarn.dll (the PDB beside it is read when there is one)
 set -euo pipefail
 dll=$1
 dump=$(i686-w64-mingw32-objdump -p "$dll")
@@ -40,10 +41,23 @@ for field in Subsystem:subsystem OSystem:OS; do
   fi
 done
 
+pdb=${dll%.dll}.pdb
+
+# The table of the runtime's addresses is constant: the loader relocates it with the image, and
+# nothing runs to fill it before the script extender's first call.
+if [[ -f $pdb ]]; then
+  number=$(llvm-pdbutil-14 dump -globals "$pdb" |
+    awk '/S_GDATA32 .*`gRuntime`/ { getline; match($0, /addr = [0-9]+/); print substr($0, RSTART + 7, RLENGTH - 7) + 0; exit }')
+  section=$(llvm-pdbutil-14 dump -section-headers "$pdb" |
+    awk -v n="#${number:-none}" '$1 == "SECTION" && $3 == n { getline; print $1; exit }')
+else
+  section=$(i686-w64-mingw32-nm "$dll" | awk '$3 == "_gRuntime" { print ($2 ~ /^[Rr]$/ ? ".rdata" : "type " $2); exit }')
+fi
+[[ $section == .rdata ]] || fail "the runtime table gRuntime is not read-only data (${section:-not found})"
+
 # Only the run-time the plugin uses: none of the C++ run-time's exception machinery, type
 # information, guarded statics or emulated thread-local data, from the PDB beside the DLL (the
 # shipped build, stripped) or the DLL's own symbols (the gcc build).
-pdb=${dll%.dll}.pdb
 if [[ -f $pdb ]]; then
   names=$(llvm-pdbutil-14 dump -publics "$pdb" | sed -n 's/^.*S_PUB32 .*`\(.*\)`.*$/\1/p')
 else
