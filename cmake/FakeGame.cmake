@@ -1,17 +1,10 @@
 # The fake game process: FakeGame.exe holds the game's image in place, FakeHost.dll (the simulated
 # game and the scenario runner) does the work and loads the shipped Velkarn.dll unchanged.
 
-# toml11 is header-only; the mingw build sees just its headers, never the rest of /usr/include.
-set(TOML_INCLUDE ${CMAKE_BINARY_DIR}/toml-include)
-file(MAKE_DIRECTORY ${TOML_INCLUDE})
-file(CREATE_LINK /usr/include/toml.hpp ${TOML_INCLUDE}/toml.hpp SYMBOLIC)
-file(CREATE_LINK /usr/include/toml ${TOML_INCLUDE}/toml SYMBOLIC)
-
 file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/game/*.cpp)
 add_library(FakeHost SHARED ${SIM_SOURCES} ${FAKE_GAME_SOURCES})
 set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
-target_include_directories(FakeHost SYSTEM PRIVATE ${TOML_INCLUDE})
 target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
 # The crash report reads the faulting module's symbols through the system's debug-help library.
 target_link_libraries(FakeHost PRIVATE dbghelp)

@@ -35,7 +35,7 @@ std::uint32_t LocalId(std::string_view text) {
   return id;
 }
 
-FormName OfFile(const toml::value& at, const WorldSetup& world, const std::string& file,
+FormName OfFile(const TomlValue& at, const WorldSetup& world, const std::string& file,
                 std::uint32_t localId, const std::string& field) {
   if (!Loaded(world, file)) {
     Fail(at, field + ": a form of " + Quoted(file) + ", which is not in world.load-order",
@@ -45,7 +45,7 @@ FormName OfFile(const toml::value& at, const WorldSetup& world, const std::strin
 }
 
 // "keyword", "marker", "other", "none" or "File.esp:0x123".
-FormName ReadForm(const toml::value& v, const WorldSetup& world, const std::string& field) {
+FormName ReadForm(const TomlValue& v, const WorldSetup& world, const std::string& field) {
   const std::string text = Text(v, field);
   if (text == "keyword") return OfFile(v, world, kBaseGameFileName, kKeywordLocalId, field);
   if (text == "marker") return OfFile(v, world, kPluginFileName, kMarkerLocalId, field);
@@ -61,45 +61,45 @@ FormName ReadForm(const toml::value& v, const WorldSetup& world, const std::stri
        "one of: keyword, marker, other, none, or FILE:0xID with one to six hex digits, not all 0");
 }
 
-std::vector<FormName> ReadForms(const toml::value& v, const WorldSetup& world,
+std::vector<FormName> ReadForms(const TomlValue& v, const WorldSetup& world,
                                 const std::string& field) {
   std::vector<FormName> forms;
-  for (const toml::value& item : Array(v, field)) forms.push_back(ReadForm(item, world, field));
+  for (const TomlValue& item : Array(v, field)) forms.push_back(ReadForm(item, world, field));
   return forms;
 }
 
-ActorSetup ReadActor(const toml::value& t, const WorldSetup& world, LineCounter& lines) {
+ActorSetup ReadActor(const TomlValue& t, const WorldSetup& world) {
   Table(t, "each [[actor]]");
   AllowKeys(t, {"name", "npc", "race-keywords", "added-forms", "added-form", "script-object"},
             "an [[actor]]");
-  if (!t.contains("name")) Fail(t, "an [[actor]] needs \"name\"", "no \"name\" here");
+  if (!t.Contains("name")) Fail(t, "an [[actor]] needs \"name\"", "no \"name\" here");
   ActorSetup actor;
-  actor.name = Text(t.at("name"), "actor.name");
-  actor.line = lines.LineOf(t.at("name"));
-  if (actor.name.empty()) Fail(t.at("name"), "actor.name must not be empty", "\"\" is no actor");
+  actor.name = Text(t.At("name"), "actor.name");
+  actor.line = t.At("name").line;
+  if (actor.name.empty()) Fail(t.At("name"), "actor.name must not be empty", "\"\" is no actor");
   if (FindActor(world, actor.name)) {
-    Fail(t.at("name"), "a second actor named \"" + Quoted(actor.name) + "\"", "names must differ");
+    Fail(t.At("name"), "a second actor named \"" + Quoted(actor.name) + "\"", "names must differ");
   }
-  if (t.contains("npc")) actor.npc = Boolean(t.at("npc"), "actor.npc");
-  if (t.contains("race-keywords")) {
-    actor.raceKeywords = ReadForms(t.at("race-keywords"), world, "actor.race-keywords");
+  if (t.Contains("npc")) actor.npc = Boolean(t.At("npc"), "actor.npc");
+  if (t.Contains("race-keywords")) {
+    actor.raceKeywords = ReadForms(t.At("race-keywords"), world, "actor.race-keywords");
   }
-  if (t.contains("added-forms") && t.contains("added-form")) {
-    Fail(t.at("added-form"), "an actor has added-forms or added-form, not both", "choose one");
+  if (t.Contains("added-forms") && t.Contains("added-form")) {
+    Fail(t.At("added-form"), "an actor has added-forms or added-form, not both", "choose one");
   }
-  if (t.contains("added-forms")) {
-    actor.addedForms = ReadForms(t.at("added-forms"), world, "actor.added-forms");
+  if (t.Contains("added-forms")) {
+    actor.addedForms = ReadForms(t.At("added-forms"), world, "actor.added-forms");
   }
-  if (t.contains("added-form")) {
-    actor.singleAddedForm = ReadForm(t.at("added-form"), world, "actor.added-form");
+  if (t.Contains("added-form")) {
+    actor.singleAddedForm = ReadForm(t.At("added-form"), world, "actor.added-form");
   }
-  if (t.contains("script-object")) {
-    actor.scriptObject = Bounded(t.at("script-object"), "actor.script-object", 0, 1000);
+  if (t.Contains("script-object")) {
+    actor.scriptObject = Bounded(t.At("script-object"), "actor.script-object", 0, 1000);
   }
   return actor;
 }
 
-QuestSetup ReadQuest(const toml::value& t, const WorldSetup& world) {
+QuestSetup ReadQuest(const TomlValue& t, const WorldSetup& world) {
   Table(t, "[quest]");
   AllowKeys(t, {"flags", "state", "aliases"}, "[quest]");
   if (!Loaded(world, kPluginFileName)) {
@@ -109,9 +109,9 @@ QuestSetup ReadQuest(const toml::value& t, const WorldSetup& world) {
          "here");
   }
   QuestSetup quest;
-  if (t.contains("flags")) quest.flags = Bounded(t.at("flags"), "quest.flags", 0, 0xFFFF);
-  if (t.contains("state")) quest.state = Word(t.at("state"), "quest.state");
-  if (t.contains("aliases")) quest.aliases = Bounded(t.at("aliases"), "quest.aliases", 0, 64);
+  if (t.Contains("flags")) quest.flags = Bounded(t.At("flags"), "quest.flags", 0, 0xFFFF);
+  if (t.Contains("state")) quest.state = Word(t.At("state"), "quest.state");
+  if (t.Contains("aliases")) quest.aliases = Bounded(t.At("aliases"), "quest.aliases", 0, 64);
   return quest;
 }
 
@@ -119,8 +119,8 @@ QuestSetup ReadQuest(const toml::value& t, const WorldSetup& world) {
 // first entry of its name, so an entry written twice is a list the game may meet; an entry that
 // differs from another in the case of its letters alone names the same file in a form, and is
 // taken for a mistake.
-void ReadLoadOrder(const toml::value& order, const std::vector<std::string>& names) {
-  const toml::array& items = order.as_array();
+void ReadLoadOrder(const TomlValue& order, const std::vector<std::string>& names) {
+  const std::vector<TomlValue>& items = order.items;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     if (name.size() > kLongestName) Fail(items[i], "a file name is too long", "at most 259 bytes");
@@ -146,25 +146,24 @@ const ActorSetup* FindActor(const WorldSetup& world, const std::string& name) {
   return nullptr;
 }
 
-WorldSetup ReadWorld(const toml::value& doc) {
+WorldSetup ReadWorld(const TomlValue& doc) {
   WorldSetup world;
-  if (doc.contains("world")) {
-    const toml::value& t = Table(doc.at("world"), "[world]");
+  if (doc.Contains("world")) {
+    const TomlValue& t = Table(doc.At("world"), "[world]");
     AllowKeys(t, {"load-order"}, "[world]");
-    if (t.contains("load-order")) {
-      const toml::value& order = t.at("load-order");
+    if (t.Contains("load-order")) {
+      const TomlValue& order = t.At("load-order");
       Array(order, "world.load-order (files)", kMostNodes);
       world.loadOrder = Lines(order, "world.load-order");
       ReadLoadOrder(order, world.loadOrder);
     }
   }
-  if (doc.contains("actor")) {
-    LineCounter lines;
-    for (const toml::value& t : Array(doc.at("actor"), "actor, [[actor]],", limits::kActors)) {
-      world.actors.push_back(ReadActor(t, world, lines));
+  if (doc.Contains("actor")) {
+    for (const TomlValue& t : Array(doc.At("actor"), "actor, [[actor]],", limits::kActors)) {
+      world.actors.push_back(ReadActor(t, world));
     }
   }
-  if (doc.contains("quest")) world.quest = ReadQuest(doc.at("quest"), world);
+  if (doc.Contains("quest")) world.quest = ReadQuest(doc.At("quest"), world);
   return world;
 }
 
