@@ -125,9 +125,9 @@ class CountedDll {
         imports_.push_back({name, 0, target});
       }
     }
-    thunks_ = static_cast<CountingThunk*>(
-        VirtualAlloc(nullptr, imports_.size() * sizeof(CountingThunk) + 1, MEM_COMMIT | MEM_RESERVE,
-                     PAGE_EXECUTE_READWRITE));
+    thunks_ =
+        static_cast<CountingThunk*>(VirtualAlloc(nullptr, imports_.size() * sizeof(CountingThunk),
+                                                 MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
     if (thunks_ == nullptr) return;
     for (std::size_t i = 0; i < slots.size(); ++i) {
       thunks_[i] = {{0xFF, 0x05}, &imports_[i].calls, {0xFF, 0x25}, &imports_[i].target};
