@@ -69,7 +69,11 @@ set(malformed
   bad-number "step.threads must be from 1 to 64.*5 \\| threads"
   form-of-missing-file
   "a form of ${VK_PluginFileName_PATTERN}, which is not in world.load-order.*8 \\| added-forms"
-  unknown-reason "expect.reasons.bandit: unknown reason \"not sent\".*10 \\| reasons")
+  unknown-reason "expect.reasons.bandit: unknown reason \"not sent\".*10 \\| reasons"
+  raises-more-than-events
+  "world.fixed-string-raises: more raises than the 2 combat events of the steps.*4 \\| fixed-string-raises"
+  raises-on-other-runtime
+  "world.fixed-string-raises: only runtime 1.9.32.0 has the construction that raises.*7 \\| fixed-string-raises")
 # Files that once crashed the fake game, ran it out of memory or took minutes are refused at once.
 add_test(NAME scenario-refusals COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-refusals.sh)
 # A file of any name is opened and named as it is; a name that leads nowhere is refused.

@@ -69,7 +69,9 @@ endfunction()
 
 # The plugin builds its event name once a process, on the first send: the cases about that first
 # send each need a process in which nothing has been sent yet.
-set(FIRST_SEND_CASES AfterTheHandleAndOnlyWhenEveryTestPasses FromSeveralThreadsAtOnceBuildsItOnce)
+set(FIRST_SEND_CASES AfterTheHandleAndOnlyWhenEveryTestPasses FromSeveralThreadsAtOnceBuildsItOnce
+  ThatRaisesLeavesTheNameForTheNextSendToBuild ThatRaisesEndsWhatTheSendHoldsInTheUnwind
+  ThatRaisesOnOneThreadLetsTheOtherBuildIt)
 add_native_test(native --gtest_filter=-FirstSend.*:DataContract.*)
 foreach(case ${FIRST_SEND_CASES})
   add_native_test(native-first-send-${case} --gtest_filter=FirstSend.${case})

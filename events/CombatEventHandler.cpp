@@ -18,7 +18,9 @@ void SendCombatEvent(Actor* actor, std::uint32_t state, const BGSBaseAlias* targ
   ScriptRegistry* registry = TheScriptRegistry();
   const ObjectHandle handle = CreateHandle(GetHandlePolicy(registry), kFormTypeEventTarget, target);
   const NativeArguments2<Actor*, unsigned long> args(actor, state);
-  const FixedString& name = TheEventName();  // built on the first send, after the handle
+  // Built on the first send, after the handle; should the game's construction raise, the game's
+  // unwind ends `args` on its way out.
+  const FixedString& name = TheEventName(args);
   QueueEvent(registry, handle, &name, &args);
 }
 

@@ -182,6 +182,32 @@ std::vector<Step> ReadSteps(const TomlValue& v, const WorldSetup& world) {
   return steps;
 }
 
+std::uint64_t CombatEvents(const std::vector<Step>& steps) {
+  std::uint64_t events = 0;
+  for (const Step& step : steps) {
+    if (step.kind == StepKind::Combat) events += std::uint64_t{step.threads} * step.times;
+  }
+  return events;
+}
+
+// Each raise needs an event to raise in, and the construction it stands for is the one of the
+// runtime whose image the fake game plays.
+void CheckRaises(const TomlValue& doc, const Scenario& scenario) {
+  if (scenario.world.fixedStringRaises == 0) return;
+  const TomlValue& v = doc.At("world").At("fixed-string-raises");
+  if (scenario.extender.runtimeVersion != kRuntime_1_9_32_0) {
+    Fail(v, "world.fixed-string-raises: only runtime 1.9.32.0 has the construction that raises",
+         "extender.runtime names another runtime");
+  }
+  const std::uint64_t events = CombatEvents(scenario.steps);
+  if (scenario.world.fixedStringRaises > events) {
+    Fail(v,
+         "world.fixed-string-raises: more raises than the " + std::to_string(events) +
+             " combat events of the steps",
+         "at most one for each combat event");
+  }
+}
+
 Scenario ReadDocument(const TomlValue& doc, const std::string& file) {
   AllowKeys(doc, {"about", "extender", "world", "actor", "quest", "step", "expect"},
             "the scenario");
@@ -194,6 +220,7 @@ Scenario ReadDocument(const TomlValue& doc, const std::string& file) {
   if (scenario.steps.empty()) {
     throw ScenarioError{0, 0, "no steps (a scenario runs its [[step]] tables, and this has none)"};
   }
+  CheckRaises(doc, scenario);
   if (doc.Contains("expect")) {
     scenario.expect = ReadExpectations(doc.At("expect"), scenario.world);
   }

@@ -150,12 +150,16 @@ WorldSetup ReadWorld(const TomlValue& doc) {
   WorldSetup world;
   if (doc.Contains("world")) {
     const TomlValue& t = Table(doc.At("world"), "[world]");
-    AllowKeys(t, {"load-order"}, "[world]");
+    AllowKeys(t, {"load-order", "fixed-string-raises"}, "[world]");
     if (t.Contains("load-order")) {
       const TomlValue& order = t.At("load-order");
       Array(order, "world.load-order (files)", kMostNodes);
       world.loadOrder = Lines(order, "world.load-order");
       ReadLoadOrder(order, world.loadOrder);
+    }
+    // Held against the steps and the runtime once both are read.
+    if (t.Contains("fixed-string-raises")) {
+      world.fixedStringRaises = Word(t.At("fixed-string-raises"), "world.fixed-string-raises");
     }
   }
   if (doc.Contains("actor")) {

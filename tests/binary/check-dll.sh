@@ -46,10 +46,12 @@ pdb=${dll%.dll}.pdb
 # The table of the runtime's addresses is constant: the loader relocates it with the image, and
 # nothing runs to fill it before the script extender's first call.
 if [[ -f $pdb ]]; then
-  number=$(llvm-pdbutil-14 dump -globals "$pdb" |
-    awk '/S_GDATA32 .*`gRuntime`/ { getline; match($0, /addr = [0-9]+/); print substr($0, RSTART + 7, RLENGTH - 7) + 0; exit }')
-  section=$(llvm-pdbutil-14 dump -section-headers "$pdb" |
-    awk -v n="#${number:-none}" '$1 == "SECTION" && $3 == n { getline; print $1; exit }')
+  # Each dump is read whole before awk stops early: a dumper still writing would fail on the
+  # closed pipe, and the pipeline with it.
+  globals=$(llvm-pdbutil-14 dump -globals "$pdb")
+  number=$(awk '/S_GDATA32 .*`gRuntime`/ { getline; match($0, /addr = [0-9]+/); print substr($0, RSTART + 7, RLENGTH - 7) + 0; exit }' <<<"$globals")
+  headers=$(llvm-pdbutil-14 dump -section-headers "$pdb")
+  section=$(awk -v n="#${number:-none}" '$1 == "SECTION" && $3 == n { getline; print $1; exit }' <<<"$headers")
 else
   section=$(i686-w64-mingw32-nm "$dll" | awk '$3 == "_gRuntime" { print ($2 ~ /^[Rr]$/ ? ".rdata" : "type " $2); exit }')
 fi
