@@ -56,7 +56,7 @@ class Pdb:
         module = file = None
         block = None
         for line in lines:
-            if m := re.match(r"Mod (\d+) \|", line):
+            if m := re.match(r"\s*Mod (\d+) \|", line):
                 module = int(m.group(1))
             elif m := re.match(r"(\S.*) \((MD5: [0-9A-F]+|no checksum)\)$", line):
                 file = m.group(1)
@@ -71,7 +71,7 @@ class Pdb:
     def read_inlinees(self, lines):
         module = None
         for line in lines:
-            if m := re.match(r"Mod (\d+) \|", line):
+            if m := re.match(r"\s*Mod (\d+) \|", line):
                 module = int(m.group(1))
             elif m := re.match(r"\s+0x([0-9A-F]+) \|\s+(\d+) \| (.*) \((MD5: [0-9A-F]+|no checksum)\)$",
                                line):
@@ -84,7 +84,7 @@ class Pdb:
         sites = {}  # record offset -> site, within one module
         record = None
         for line in lines:
-            if m := re.match(r"Mod (\d+) \|", line):
+            if m := re.match(r"\s*Mod (\d+) \|", line):
                 module, proc, site, sites = int(m.group(1)), None, None, {}
                 continue
             if m := re.match(r"\s+(\d+) \| (S_\w+) \[size = \d+\](?: `(.*)`)?", line):
