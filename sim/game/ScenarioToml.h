@@ -135,6 +135,7 @@ namespace sim::game::toml_read {
 // against the world read before them.
 WorldSetup ReadWorld(const toml::value& doc);
 Step ReadStep(const toml::value& t, const WorldSetup& world);
+void ReadLoadOrderStep(const toml::value& t, Step& step);
 Expectations ReadExpectations(const toml::value& t, const WorldSetup& world);
 
 // The actor of that name, or none.

@@ -1,5 +1,6 @@
 // Reading the game's data of a scenario: [world], [[actor]] and [quest].
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "gamedata/FormIds.h"
@@ -10,14 +11,36 @@
 namespace sim::game::toml_read {
 namespace {
 
-// Form ids hold a file's position in 8 bits, and 0xFF is no position.
-constexpr std::size_t kMostNodes = 255;
+// The game's list may hold more files than a form id can name: ids hold a file's position in 8
+// bits, and 0xFF is no position.
+constexpr std::size_t kMostNodes = limits::kListItems;
+constexpr std::size_t kFirstPositionWithoutIds = 0xFF;
 constexpr std::size_t kLongestName = 259;
+constexpr std::uint32_t kSingleElement = 0x80000000;
 
-// Names compare as the game compares them; no two entries differ in case alone.
-bool Loaded(const WorldSetup& world, const std::string& file) {
-  return std::any_of(world.loadOrder.begin(), world.loadOrder.end(),
-                     [&](const std::string& entry) { return SameFileName(entry, file); });
+// Names compare as the game compares them; no two entries differ in case alone. The position of
+// the first entry of the name, or none.
+std::optional<std::size_t> PositionOf(const WorldSetup& world, const std::string& file) {
+  for (std::size_t i = 0; i < world.loadOrder.size(); ++i) {
+    if (sim::SameFileName(world.loadOrder[i], file)) return i;
+  }
+  return std::nullopt;
+}
+
+// A form of a file needs the file in the list at a position its id can hold.
+void NeedIdsOf(const toml::value& at, const WorldSetup& world, const std::string& file,
+               const std::string& field) {
+  const std::optional<std::size_t> position = PositionOf(world, file);
+  if (!position) {
+    Fail(at, field + ": a form of " + Quoted(file) + ", which is not in world.load-order",
+         "its id comes from the file's position");
+  }
+  if (*position >= kFirstPositionWithoutIds) {
+    Fail(at,
+         field + ": a form of " + Quoted(file) + ", at position " + std::to_string(*position) +
+             " of world.load-order",
+         "a form id holds positions 0 to 254 only");
+  }
 }
 
 bool HexDigit(char c) {
@@ -37,10 +60,7 @@ std::uint32_t LocalId(std::string_view text) {
 
 FormName OfFile(const toml::value& at, const WorldSetup& world, const std::string& file,
                 std::uint32_t localId, const std::string& field) {
-  if (!Loaded(world, file)) {
-    Fail(at, field + ": a form of " + Quoted(file) + ", which is not in world.load-order",
-         "its id comes from the file's position");
-  }
+  NeedIdsOf(at, world, file, field);
   return {FormName::Kind::OfFile, file, localId};
 }
 
@@ -68,9 +88,52 @@ std::vector<FormName> ReadForms(const toml::value& v, const WorldSetup& world,
   return forms;
 }
 
+// The words of the added-form list as the game may hold them, each checked against what the
+// world's memory holds: an array list's count no longer than its array, the single-element flag
+// set in a single list's allocation word and clear in an array list's.
+void ReadAddedWords(const toml::value& t, ActorSetup& actor) {
+  const bool single = actor.singleAddedForm.has_value();
+  if (t.contains("added-data")) {
+    const toml::value& v = t.at("added-data");
+    if (Text(v, "actor.added-data") != "none") {
+      Fail(v, "actor.added-data can only be \"none\"", "the list's data word as none");
+    }
+    if (single || !actor.addedForms.empty()) {
+      Fail(v, "actor.added-data = \"none\" holds no forms", "leave out added-forms and added-form");
+    }
+    actor.addedDataNone = true;
+  }
+  if (t.contains("added-allocation")) {
+    const toml::value& v = t.at("added-allocation");
+    const std::uint32_t word = Word(v, "actor.added-allocation");
+    if (single && !(word & kSingleElement)) {
+      Fail(v, "actor.added-allocation of a single added-form lacks bit 31",
+           "the game keeps one form in the data word only with bit 31 set");
+    }
+    if (!single && (word & kSingleElement)) {
+      Fail(v, "actor.added-allocation of an array has bit 31 set",
+           "with bit 31 the game reads the data word as the one form; use added-form");
+    }
+    actor.addedAllocation = word;
+  }
+  if (t.contains("added-count")) {
+    const toml::value& v = t.at("added-count");
+    const std::uint32_t count = Word(v, "actor.added-count");
+    if (!single && !actor.addedDataNone && count > actor.addedForms.size()) {
+      Fail(v,
+           "actor.added-count " + std::to_string(count) + " is above the " +
+               std::to_string(actor.addedForms.size()) + " forms of added-forms",
+           "the world's array holds no more; the count may be at most its length");
+    }
+    actor.addedCount = count;
+  }
+}
+
 ActorSetup ReadActor(const toml::value& t, const WorldSetup& world, LineCounter& lines) {
   Table(t, "each [[actor]]");
-  AllowKeys(t, {"name", "npc", "race-keywords", "added-forms", "added-form", "script-object"},
+  AllowKeys(t,
+            {"name", "npc", "race-keywords", "race-keyword-count", "added-forms", "added-form",
+             "added-count", "added-allocation", "added-data", "script-object"},
             "an [[actor]]");
   if (!t.contains("name")) Fail(t, "an [[actor]] needs \"name\"", "no \"name\" here");
   ActorSetup actor;
@@ -84,6 +147,18 @@ ActorSetup ReadActor(const toml::value& t, const WorldSetup& world, LineCounter&
   if (t.contains("race-keywords")) {
     actor.raceKeywords = ReadForms(t.at("race-keywords"), world, "actor.race-keywords");
   }
+  if (t.contains("race-keyword-count")) {
+    const toml::value& v = t.at("race-keyword-count");
+    const std::size_t held = actor.raceKeywords ? actor.raceKeywords->size() : 0;
+    const std::uint32_t count = Word(v, "actor.race-keyword-count");
+    if (!actor.raceKeywords || count > held) {
+      Fail(v,
+           "actor.race-keyword-count " + std::to_string(count) + " is above the " +
+               std::to_string(held) + " forms of race-keywords",
+           "the world's array holds no more; the count may be at most its length");
+    }
+    actor.raceKeywordCount = count;
+  }
   if (t.contains("added-forms") && t.contains("added-form")) {
     Fail(t.at("added-form"), "an actor has added-forms or added-form, not both", "choose one");
   }
@@ -93,6 +168,7 @@ ActorSetup ReadActor(const toml::value& t, const WorldSetup& world, LineCounter&
   if (t.contains("added-form")) {
     actor.singleAddedForm = ReadForm(t.at("added-form"), world, "actor.added-form");
   }
+  ReadAddedWords(t, actor);
   if (t.contains("script-object")) {
     actor.scriptObject = Bounded(t.at("script-object"), "actor.script-object", 0, 1000);
   }
@@ -102,12 +178,7 @@ ActorSetup ReadActor(const toml::value& t, const WorldSetup& world, LineCounter&
 QuestSetup ReadQuest(const toml::value& t, const WorldSetup& world) {
   Table(t, "[quest]");
   AllowKeys(t, {"flags", "state", "aliases"}, "[quest]");
-  if (!Loaded(world, kPluginFileName)) {
-    Fail(t,
-         std::string("[quest]: the controller quest is a form of ") + kPluginFileName +
-             ", which is not in world.load-order",
-         "here");
-  }
+  NeedIdsOf(t, world, kPluginFileName, "[quest] (the controller quest)");
   QuestSetup quest;
   if (t.contains("flags")) quest.flags = Bounded(t.at("flags"), "quest.flags", 0, 0xFFFF);
   if (t.contains("state")) quest.state = Word(t.at("state"), "quest.state");
@@ -137,7 +208,22 @@ void ReadLoadOrder(const toml::value& order, const std::vector<std::string>& nam
   }
 }
 
+std::vector<std::string> ReadFiles(const toml::value& order, const std::string& field) {
+  Array(order, field + " (files)", kMostNodes);
+  std::vector<std::string> files = Lines(order, field);
+  ReadLoadOrder(order, files);
+  return files;
+}
+
 }  // namespace
+
+// The data handler's list replaced, as when files come and go: the forms keep their ids.
+void ReadLoadOrderStep(const toml::value& t, Step& step) {
+  AllowKeys(t, {"do", "files"}, "a load-order step");
+  if (!t.contains("files"))
+    Fail(t.at("do"), "a load-order step needs \"files\"", "no \"files\" here");
+  step.loadOrder = ReadFiles(t.at("files"), "step.files");
+}
 
 const ActorSetup* FindActor(const WorldSetup& world, const std::string& name) {
   for (const ActorSetup& actor : world.actors) {
@@ -151,12 +237,8 @@ WorldSetup ReadWorld(const toml::value& doc) {
   if (doc.contains("world")) {
     const toml::value& t = Table(doc.at("world"), "[world]");
     AllowKeys(t, {"load-order"}, "[world]");
-    if (t.contains("load-order")) {
-      const toml::value& order = t.at("load-order");
-      Array(order, "world.load-order (files)", kMostNodes);
-      world.loadOrder = Lines(order, "world.load-order");
-      ReadLoadOrder(order, world.loadOrder);
-    }
+    if (t.contains("load-order"))
+      world.loadOrder = ReadFiles(t.at("load-order"), "world.load-order");
   }
   if (doc.contains("actor")) {
     LineCounter lines;
