@@ -1,17 +1,10 @@
 # The fake game process: FakeGame.exe holds the game's image in place, FakeHost.dll (the simulated
 # game and the scenario runner) does the work and loads the shipped Velkarn.dll unchanged.
 
-# toml11 is header-only; the mingw build sees just its headers, never the rest of /usr/include.
-set(TOML_INCLUDE ${CMAKE_BINARY_DIR}/toml-include)
-file(MAKE_DIRECTORY ${TOML_INCLUDE})
-file(CREATE_LINK /usr/include/toml.hpp ${TOML_INCLUDE}/toml.hpp SYMBOLIC)
-file(CREATE_LINK /usr/include/toml ${TOML_INCLUDE}/toml SYMBOLIC)
-
 file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/game/*.cpp)
 add_library(FakeHost SHARED ${SIM_SOURCES} ${FAKE_GAME_SOURCES})
 set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
-target_include_directories(FakeHost SYSTEM PRIVATE ${TOML_INCLUDE})
 target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
 # The crash report reads the faulting module's symbols through the system's debug-help library.
 target_link_libraries(FakeHost PRIVATE dbghelp)
@@ -34,10 +27,11 @@ foreach(launcher FakeGame CountGame)
 endforeach()
 
 # The counter runs and counts: single-stepping works in this wine, and the steps are the DLL's. It
-# prints the table only when every row's event ended as the row says (the fake game's reference).
-add_test(NAME instruction-count COMMAND ${WINE} CountGame.exe)
-set_tests_properties(instruction-count PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  PASS_REGULAR_EXPRESSION "\\| no source actor \\| [1-9][0-9]* \\|")
+# prints the table only when every row's event ended as the row says (the fake game's reference);
+# each row is then held against the figures recorded for the shipped code.
+add_test(NAME instruction-count COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/check-instruction-counts.sh
+  ${CMAKE_SOURCE_DIR}/bench/instruction-counts.txt)
+set_tests_properties(instruction-count PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 
 set(SCENARIO ${CMAKE_SOURCE_DIR}/tools/scenario.sh --no-build)
 # Each scenario file is a test, run in a process of its own with a documents folder of its own.
@@ -75,7 +69,11 @@ set(malformed
   bad-number "step.threads must be from 1 to 64.*5 \\| threads"
   form-of-missing-file
   "a form of ${VK_PluginFileName_PATTERN}, which is not in world.load-order.*8 \\| added-forms"
-  unknown-reason "expect.reasons.bandit: unknown reason \"not sent\".*10 \\| reasons")
+  unknown-reason "expect.reasons.bandit: unknown reason \"not sent\".*10 \\| reasons"
+  raises-more-than-events
+  "world.fixed-string-raises: more raises than the 2 combat events of the steps.*4 \\| fixed-string-raises"
+  raises-on-other-runtime
+  "world.fixed-string-raises: only runtime 1.9.32.0 has the construction that raises.*7 \\| fixed-string-raises")
 # Files that once crashed the fake game, ran it out of memory or took minutes are refused at once.
 add_test(NAME scenario-refusals COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-refusals.sh)
 # A file of any name is opened and named as it is; a name that leads nowhere is refused.

@@ -69,7 +69,9 @@ endfunction()
 
 # The plugin builds its event name once a process, on the first send: the cases about that first
 # send each need a process in which nothing has been sent yet.
-set(FIRST_SEND_CASES AfterTheHandleAndOnlyWhenEveryTestPasses FromSeveralThreadsAtOnceBuildsItOnce)
+set(FIRST_SEND_CASES AfterTheHandleAndOnlyWhenEveryTestPasses FromSeveralThreadsAtOnceBuildsItOnce
+  ThatRaisesLeavesTheNameForTheNextSendToBuild ThatRaisesEndsWhatTheSendHoldsInTheUnwind
+  ThatRaisesOnOneThreadLetsTheOtherBuildIt)
 add_native_test(native --gtest_filter=-FirstSend.*:DataContract.*)
 foreach(case ${FIRST_SEND_CASES})
   add_native_test(native-first-send-${case} --gtest_filter=FirstSend.${case})
@@ -82,20 +84,36 @@ endif()
 # The mod's names and ids against what its data holds: a changed value fails this test alone.
 add_test(NAME data-contract COMMAND velkarn_tests --gtest_filter=DataContract.*)
 
+# The shipped build's compiles see the tree's paths relative, and no other path changed.
+add_test(NAME relative-paths COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-relative-paths.sh
+  ${CMAKE_SOURCE_DIR})
+
 # Reading hand-written and generated files; a file that takes the reader long fails by the time.
-add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp tests/reader/ShownTextTest.cpp)
+add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp tests/reader/ShownTextTest.cpp
+  tests/reader/TomlRulesTest.cpp)
 target_link_libraries(velkarn_reader_tests PRIVATE velkarn_scenario_reader gmock gtest gtest_main
   pthread)
 add_test(NAME scenario-reader COMMAND velkarn_reader_tests)
 set_tests_properties(scenario-reader PROPERTIES TIMEOUT 60)
 
+# The reader against a second reading of TOML, Python's tomllib, on generated documents.
+find_program(PYTHON3 python3 HINTS /usr/bin REQUIRED)
+add_executable(velkarn_toml_dump tests/reader/TomlDump.cpp)
+target_link_libraries(velkarn_toml_dump PRIVATE velkarn_scenario_reader)
+add_test(NAME toml-differential COMMAND ${PYTHON3}
+  ${CMAKE_SOURCE_DIR}/tests/reader/toml_differential.py --reader $<TARGET_FILE:velkarn_toml_dump>)
+
 # The fuzz target over the seed corpus (the project's scenario files) and the inputs that once
 # failed, under the sanitizers of this build; tools/fuzz.sh runs the fuzzer itself.
-add_executable(velkarn_scenario_inputs tests/fuzz/ScenarioReaderFuzz.cpp tests/fuzz/RunInputs.cpp)
+add_executable(velkarn_scenario_inputs tests/fuzz/ScenarioReaderFuzz.cpp tests/fuzz/SecondReading.cpp
+  tests/fuzz/RunInputs.cpp)
 target_link_libraries(velkarn_scenario_inputs PRIVATE velkarn_scenario_reader)
 file(GLOB_RECURSE FUZZ_SEEDS CONFIGURE_DEPENDS sim/scenarios/*.toml tests/scenarios/*.toml
   tests/fuzz/seeds/* tests/fuzz/found/*)
 add_test(NAME scenario-fuzz-inputs COMMAND velkarn_scenario_inputs ${FUZZ_SEEDS})
+# The other parser's own code trips the behaviour checks, and is no part of what is tested.
+set_source_files_properties(tests/fuzz/SecondReading.cpp PROPERTIES COMPILE_OPTIONS
+  -fno-sanitize=undefined)
 
 # Heap allocations on the event path, told apart by caller: the plugin's logic as a shared library
 # and the simulated host in the program, both without the sanitizers, which replace the allocator.

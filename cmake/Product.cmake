@@ -5,6 +5,11 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/version/VelkarnVersion.h CONTENT
 
 configure_file(${CMAKE_SOURCE_DIR}/plugin/Velkarn.def ${CMAKE_BINARY_DIR}/Velkarn.def COPYONLY)
 
+# The game runs on Windows XP, whose loader refuses an image that asks for a newer Windows; lld
+# asks for 6.0 unless told.
+set(DLL_LINK_OPTIONS -Wl,--major-subsystem-version,5 -Wl,--minor-subsystem-version,1
+  -Wl,--major-os-version,5 -Wl,--minor-os-version,1)
+
 enable_language(RC)
 function(add_velkarn_dll target)
   add_library(${target} SHARED ${PRODUCT_SOURCES} host/Runtime_1_9_32_0.cpp plugin/Velkarn.rc)
@@ -14,6 +19,7 @@ function(add_velkarn_dll target)
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
   # The exports, from a copy in the build folder named relative to it, so that no path of the
   # source tree reaches the linker's command line, which the PDB keeps.
-  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,Velkarn.def)
+  target_link_options(${target} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,Velkarn.def
+    ${DLL_LINK_OPTIONS})
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${CMAKE_BINARY_DIR}/Velkarn.def)
 endfunction()

@@ -63,6 +63,9 @@ add_test(NAME dll-binary COMMAND ${BINARY_CHECKS}/check-dll.sh ${VELKARN_DLL})
 add_test(NAME lock-code COMMAND ${BINARY_CHECKS}/check-lock-code.sh ${VELKARN_DLL})
 add_test(NAME dll-binary-gcc COMMAND ${BINARY_CHECKS}/check-dll.sh $<TARGET_FILE:VelkarnGcc>)
 add_test(NAME lock-code-gcc COMMAND ${BINARY_CHECKS}/check-lock-code.sh $<TARGET_FILE:VelkarnGcc>)
+add_test(NAME exception-handlers COMMAND ${BINARY_CHECKS}/check-exception-handlers.sh ${VELKARN_DLL})
+add_test(NAME exception-handlers-gcc
+  COMMAND ${BINARY_CHECKS}/check-exception-handlers.sh $<TARGET_FILE:VelkarnGcc>)
 add_test(NAME dll-pdb COMMAND ${BINARY_CHECKS}/check-pdb.sh ${VELKARN_DLL} ${VELKARN_PDB}
   ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
 # Two builds of the shipped files from copies of the source in other folders, at other times.

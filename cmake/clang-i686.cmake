@@ -10,7 +10,11 @@ set(CMAKE_C_COMPILER_TARGET i686-w64-mingw32)
 set(CMAKE_CXX_COMPILER_TARGET i686-w64-mingw32)
 set(CMAKE_SYSROOT /usr/i686-w64-mingw32)
 
-set(MINGW_GCC /usr/lib/gcc/i686-w64-mingw32/12-win32)
+# gcc's library folder, as the win32 thread model's compiler names it: the folder follows gcc's
+# version.
+execute_process(COMMAND i686-w64-mingw32-gcc-win32 -print-libgcc-file-name
+  OUTPUT_VARIABLE MINGW_LIBGCC OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+cmake_path(GET MINGW_LIBGCC PARENT_PATH MINGW_GCC)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${MINGW_GCC}/include/c++
   ${MINGW_GCC}/include/c++/i686-w64-mingw32 ${MINGW_GCC}/include/c++/backward)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -L${MINGW_GCC}")

@@ -18,7 +18,9 @@ void SendCombatEvent(Actor* actor, std::uint32_t state, const BGSBaseAlias* targ
   ScriptRegistry* registry = TheScriptRegistry();
   const ObjectHandle handle = CreateHandle(GetHandlePolicy(registry), kFormTypeEventTarget, target);
   const NativeArguments2<Actor*, unsigned long> args(actor, state);
-  const FixedString& name = TheEventName();  // built on the first send, after the handle
+  // Built on the first send, after the handle; should the game's construction raise, the game's
+  // unwind ends `args` on its way out.
+  const FixedString& name = TheEventName(args);
   QueueEvent(registry, handle, &name, &args);
 }
 
@@ -33,7 +35,7 @@ std::uint32_t CombatEventHandler::HandleEvent(const TESCombatEvent* event,
   auto* npc = static_cast<const TESNPC*>(
       gRuntime.RuntimeDynamicCast(actor->baseForm, 0, gRuntime.formType, gRuntime.npcType, 0));
   if (!npc) return 0;
-  if (!RaceCarriesKeyword(*npc, keywordId)) return 0;
+  if (!RaceHasKeyword(*npc, keywordId)) return 0;
   if (ActorHasMarker(actor)) return 0;
   auto* quest = reinterpret_cast<const TESQuest*>(GetControllerQuest());
   if (!quest) return 0;

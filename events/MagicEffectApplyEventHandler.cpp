@@ -10,7 +10,7 @@
 
 std::uint32_t MagicEffectApplyEventHandler::HandleEvent(
     const TESMagicEffectApplyEvent*, EventDispatcher<TESMagicEffectApplyEvent>*) {
-  if (FindModEntry(FirstModNode(TheDataHandler()), kPluginFile)) {
+  if (FindModEntry(FirstModNode(TheDataHandler()), kPluginFileName)) {
     LogMessage("registers papyrus");
     // Stored before the handler is added, so it never runs without the id in place.
     StoreFormId(gPluginGlobals.keywordFormId, ResolveKeywordFormId());

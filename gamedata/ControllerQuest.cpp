@@ -5,7 +5,7 @@
 #include "host/Services.h"
 
 TESForm* ResolveControllerQuest() {
-  const ModIndex index = FindModIndex(TheDataHandler(), kPluginFile);
+  const ModIndex index = FindModIndex(TheDataHandler(), kPluginFileName);
   if (index != kModNotFound) {
     const FormId id = MakeFormId(index, kControllerQuestLocalId);
     StoreFormId(gPluginGlobals.controllerQuestId, id);

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "gamedata/FileName.h"
 #include "host/Types.h"
 
 // The mod's data contract: the files and local ids of the forms the plugin works with, fixed
@@ -15,9 +14,6 @@ inline constexpr char kBaseGameFileName[] = "Skyrim.esm";
 constexpr std::uint32_t kControllerQuestLocalId = 0x3884;
 constexpr std::uint32_t kMarkerLocalId = 0x3883;
 constexpr std::uint32_t kKeywordLocalId = 0x035D59;
-
-inline constexpr KnownFileName kPluginFile(kPluginFileName);
-inline constexpr KnownFileName kBaseGameFile(kBaseGameFileName);
 
 // Never 0 for the non-zero local ids above, so 0 can mark an id not resolved yet.
 constexpr FormId MakeFormId(ModIndex index, std::uint32_t localId) {

@@ -5,7 +5,7 @@
 #include "host/Services.h"
 
 FormId ResolveMarkerFormId() {
-  const ModIndex index = FindModIndex(TheDataHandler(), kPluginFile);
+  const ModIndex index = FindModIndex(TheDataHandler(), kPluginFileName);
   if (index == kModNotFound) return LoadFormId(gPluginGlobals.markerFormId);
   const FormId id = MakeFormId(index, kMarkerLocalId);
   StoreFormId(gPluginGlobals.markerFormId, id);

@@ -2,16 +2,16 @@
 #include "host/Forms.h"
 #include "host/RuntimeBinding.h"
 #include "host/Types.h"
-#include "plugin/PluginGlobals.h"
 
 // The race keyword's FormId from a fresh walk of the mod list; when the base game's file is not
 // there, the id of the last walk that found it (0 if none did).
 FormId ResolveKeywordFormId();
 
-// Whether the race of the NPC base carries the keyword form of `keywordId`, which is not 0, by
-// form pointer. A none element of the race's array is passed over, so a lookup that yields none
-// matches nothing.
-inline bool RaceCarriesKeyword(const TESNPC& npc, FormId keywordId) {
+// Whether the race of the NPC base carries the installed keyword, by form pointer. The caller
+// has read `keywordId` from keywordFormId and found it set, and knows the base is an NPC base.
+// A none element of the race's array is passed over, so a lookup that yields none matches
+// nothing.
+inline bool RaceHasKeyword(const TESNPC& npc, FormId keywordId) {
   TESRace* race = npc.race;
   if (!race) return false;
   const auto* component = static_cast<const BGSKeywordForm*>(
@@ -31,11 +31,4 @@ inline bool RaceCarriesKeyword(const TESNPC& npc, FormId keywordId) {
     if (keywords[left - 1] == keyword) return true;
   } while (--left != 0);
   return false;
-}
-
-// The same for the installed keyword; none of an NPC base, or no keyword installed, is false.
-inline bool RaceHasKeyword(const TESNPC* npc) {
-  if (!npc) return false;
-  const FormId keywordId = LoadFormId(gPluginGlobals.keywordFormId);
-  return keywordId != 0 && RaceCarriesKeyword(*npc, keywordId);
 }

@@ -26,9 +26,3 @@ void IDebugLog::Write(int level, const char* format, std::va_list args) {
   }
   if (level <= LogSettings::kPrintThreshold) std::printf("%s\n", message_);
 }
-
-void IDebugLog::Close() {
-  if (file_ == nullptr) return;
-  std::fclose(file_);
-  file_ = nullptr;
-}

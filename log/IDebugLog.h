@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "host/Conventions.h"
 #include "log/LogSettings.h"
 
 // The debug log: one file below a shell folder, plus a copy of each message on standard output.
@@ -17,7 +18,11 @@ class IDebugLog {
   // or one of its fallback names. Opens none when the folder is unknown or no name opens.
   void OpenInShellFolder(int folderId, const char* relativePath);
   void Write(int level, const char* format, std::va_list args);
-  void Close();
+  void Close() {
+    if (file_ == nullptr) return;
+    std::fclose(file_);
+    file_ = nullptr;
+  }
 
  private:
   std::FILE* file_ = nullptr;
@@ -26,4 +31,4 @@ class IDebugLog {
 };
 
 // The module's one log object, created by static initialisation and closed at unload.
-extern IDebugLog gDebugLog;
+extern IDebugLog gDebugLog VK_MODULE_DATA;

@@ -29,4 +29,4 @@ bool NativeArguments2<First, Second>::FillArguments(ScriptArgList* list) const {
   return true;
 }
 
-template class NativeArguments2<Actor*, unsigned long>;
+template bool NativeArguments2<Actor*, unsigned long>::FillArguments(ScriptArgList*) const;

@@ -16,4 +16,4 @@ class NativeArguments2 final : public IFunctionArguments {
   Second second_;
 };
 
-extern template class NativeArguments2<Actor*, unsigned long>;
+extern template bool NativeArguments2<Actor*, unsigned long>::FillArguments(ScriptArgList*) const;

@@ -36,14 +36,20 @@ inline ScriptObject* FindOrCreateObject(ScriptRegistry* registry, ScriptClassInf
 }
 
 // Stores the object in the destination with a lock reference of its own, if the destination
-// takes an object of the class.
+// takes an object of the class. An object whose count is at its top takes no further reference,
+// as the game's own lookup refuses one there: the destination is left none rather than hold a
+// reference nobody counted.
 inline void StoreObject(ScriptValue* destination, ScriptClassInfo* classInfo,
                         ScriptObject* object) {
   const ScopedValue typed(reinterpret_cast<std::uintptr_t>(classInfo), 0);
   gRuntime.AssignValue(destination, typed.get());
   if (ReadScriptType(destination->type) != ScriptType::kObject) return;
   gRuntime.DestroyValue(destination);
-  LockScriptObject(object);
+  if (!LockScriptObject(object)) [[unlikely]] {
+    destination->type = ScriptType::kNone;
+    destination->data = 0;
+    return;
+  }
   destination->data = reinterpret_cast<std::uintptr_t>(object);
 }
 

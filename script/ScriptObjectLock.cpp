@@ -49,14 +49,15 @@ std::uint32_t Transition(ScriptObject* object, Next next, Crossing crossing) {
 
 // The whole protocol, from any count. Kept out of the two operations below, whose common case
 // then saves no registers for the calls made here.
-[[gnu::noinline]] void LockFromAnyCount(ScriptObject* object) {
-  Transition(
+[[gnu::noinline]] bool LockFromAnyCount(ScriptObject* object) {
+  const std::uint32_t from = Transition(
       object,
       [](std::uint32_t count) {
         if (count == kLockCountMax) return count;
         return count == 1 ? kLockRising : count + 1;
       },
       [](std::uint32_t low, std::uint32_t high) { AddHandleRef(GlobalHandlePolicy(), low, high); });
+  return from != kLockCountMax;
 }
 
 [[gnu::noinline]] std::uint32_t UnlockFromAnyCount(ScriptObject* object) {
@@ -77,13 +78,13 @@ std::uint32_t Transition(ScriptObject* object, Next next, Crossing crossing) {
 // The common case first: a count of 2 or more that moves by one, neither crossing between 1 and
 // 2 nor meeting a bound, in one exchange. Anything else, a failed exchange included, goes through
 // the whole protocol, which reads the word afresh.
-void LockScriptObject(ScriptObject* object) {
+bool LockScriptObject(ScriptObject* object) {
   std::atomic_ref<std::uint32_t> word(object->lockWord);
   std::uint32_t count = word.load(std::memory_order_relaxed);
   if (count - 2 < kLockCountMax - 2 && word.compare_exchange_strong(count, count + 1)) [[likely]] {
-    return;
+    return true;
   }
-  LockFromAnyCount(object);
+  return LockFromAnyCount(object);
 }
 
 std::uint32_t UnlockScriptObject(ScriptObject* object) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the reading of a scenario file for SECONDS (default 60) on every core, or on VK_FUZZ_JOBS
 # workers: libFuzzer, with the address and undefined-behaviour sanitizers, from the project's
-# scenario files and tests/fuzz/seeds (every form of TOML string and comment). New inputs gather
+# scenario files, tests/fuzz/seeds (every form of TOML string and comment) and the differential
+# test's generated documents. New inputs gather
 # in build/fuzz/corpus, failing ones in build/fuzz/found; copy a failing one to tests/fuzz/found/
 # once fixed, and the test suite reads it from then on.
 # Usage: [VK_FUZZ_JOBS=N] tools/fuzz.sh [SECONDS] [libFuzzer options]
@@ -34,6 +35,7 @@ ninja -C build/fuzz --quiet velkarn_scenario_fuzz
 mkdir -p build/fuzz/corpus build/fuzz/found build/fuzz/seeds
 cp sim/scenarios/*.toml tests/scenarios/*.toml tests/scenarios/runner/*.toml tests/fuzz/seeds/* \
   tests/fuzz/found/* build/fuzz/seeds/
+python3 tests/reader/toml_differential.py --save build/fuzz/seeds
 cd build/fuzz
 exec ./velkarn_scenario_fuzz corpus seeds -dict="$root/tests/fuzz/toml.dict" \
   -fork="$jobs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "sim/GameExceptions.h"
 #include "sim/Operations.h"
 #include "sim/SpinLock.h"
 
@@ -93,7 +94,9 @@ std::size_t Deliver(const void* dispatcher, const void* event) {
   for (const Entry& entry : snapshot) {
     if (!StillListed(dispatcher, entry)) continue;
     ++delivered;
-    if (CallHandleEvent(entry.sink, event, dispatcher) != kContinue) break;
+    std::uint32_t result = kContinue;
+    CallSinkCatching(CallHandleEvent, entry.sink, event, dispatcher, result, nullptr);
+    if (result != kContinue) break;
   }
   return delivered;
 }

@@ -25,8 +25,10 @@ std::vector<const void*> SinksOf(const void* dispatcher);
 
 // Hands the event to every sink of the dispatcher, in order, through slot 1 of the sink's table.
 // A sink may remove itself or another one meanwhile: each entry still listed when its turn comes
-// gets the event. A result other than 0 ends the delivery there. Several threads may deliver at
-// once; the sinks are called without a lock held. Returns how many sink calls were made.
+// gets the event. A result other than 0 ends the delivery there. A game exception raised in a sink
+// is caught around its call, as the game's dispatcher catches it (GameExceptions.h), and the
+// delivery goes on. Several threads may deliver at once; the sinks are called without a lock
+// held. Returns how many sink calls were made.
 std::size_t Deliver(const void* dispatcher, const void* event);
 
 // From now on, each sink added to the dispatcher gets this event the moment it is listed, before

@@ -1,5 +1,7 @@
 #include "sim/game/CombatCheck.h"
 
+#include <algorithm>
+
 #include "sim/SpinLock.h"
 #include "sim/game/HexText.h"
 #include "sim/game/ShownText.h"
@@ -75,7 +77,7 @@ CheckedDelivery::CheckedDelivery(const Actor* actor)
 }
 
 void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
-                              std::uint64_t queuedSound) {
+                              std::uint64_t queuedSound, std::uint64_t raised) {
   if (!judged_) return;
   const World::ThreadCalls after = World::CallsOnThisThread();
   const std::uint64_t lookups = after.lookups - before_.lookups;
@@ -84,9 +86,10 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
   const Prediction& p = prediction_;
   // Each sink call is one call of the handler, which a set-up run twice adds twice.
   const std::uint64_t calls = p.handlerInstalled ? sinkCalls : 0;
-  const std::uint64_t sends = p.verdict.reason == Reason::Sent ? calls : 0;
-  const bool agree = (sinkCalls > 0) == p.handlerInstalled && queued == sends &&
-                     queuedSound == sends && lookups == p.lookups * calls &&
+  const std::uint64_t handled = p.verdict.reason == Reason::Sent ? calls : 0;
+  const std::uint64_t sends = handled - std::min(raised, handled);
+  const bool agree = (sinkCalls > 0) == p.handlerInstalled && raised <= handled &&
+                     queued == sends && queuedSound == sends && lookups == p.lookups * calls &&
                      lookedUp == p.lookedUp * calls && casts == p.casts * calls;
   Checker& c = TheChecker();
   Locked l(c.lock);
@@ -108,7 +111,7 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
   const std::string name = NameOf(*c.game, actor_);
   std::string expected = "\"" + ReasonText(p.verdict) + "\"";
   if (p.handlerInstalled) {
-    expected += ", " + (sends ? std::string("1 event queued") : std::string("nothing queued")) +
+    expected += ", " + (handled ? std::string("1 event queued") : std::string("nothing queued")) +
                 " and " + CallsText(p.lookups, p.casts) + " for each handler call";
   } else {
     expected += ", no handler to call";
@@ -117,6 +120,7 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
                     Plural(queued, "event", "events") + " queued";
   if (queuedSound != queued)
     did += " (" + std::to_string(queuedSound) + " to alias 1 for the event)";
+  if (raised > 0) did += ", " + Plural(raised, "game exception", "game exceptions") + " caught";
   did += ", " + CallsText(lookups, casts);
   if (lookedUp != p.lookedUp * calls) {
     did += ", the ids looked up summing to " + Hex(lookedUp) + " where the reference's sum to " +

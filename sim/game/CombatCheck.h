@@ -52,8 +52,11 @@ class CheckedDelivery {
  public:
   explicit CheckedDelivery(const Actor* actor);
   // After the delivery: the sink calls it made, the script events queued meanwhile and how many
-  // of them were sound and for the event's actor and state.
-  void Compare(std::uint64_t sinkCalls, std::uint64_t queued, std::uint64_t queuedSound);
+  // of them were sound and for the event's actor and state, and the game exceptions caught in
+  // its sink calls. A sink call that raised sends nothing; only an event to be sent raises, as
+  // only a send constructs the event name.
+  void Compare(std::uint64_t sinkCalls, std::uint64_t queued, std::uint64_t queuedSound,
+               std::uint64_t raised);
 
  private:
   const Actor* actor_;

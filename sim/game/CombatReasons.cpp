@@ -1,7 +1,7 @@
 #include "sim/game/CombatReasons.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <cstdint>
+#include <string_view>
 
 #include "sim/game/HexText.h"
 
@@ -34,17 +34,31 @@ constexpr Named kNames[] = {
     {Reason::Sent, "sent to alias ", true},
 };
 
-bool ReadNumber(std::string_view digits, std::uint32_t& number) {
-  if (digits.empty() || digits.size() > 10 || digits.front() == '-' || digits.front() == '+' ||
-      digits.front() == ' ') {
+// Decimal digits, no leading zero: the alias and the state word as a reason is written.
+bool ReadDecimal(std::string_view digits, std::uint32_t& number) {
+  if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == '0')) {
     return false;
   }
-  const std::string text(digits);
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long value = std::strtoull(text.c_str(), &end, 0);
-  if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull) return false;
+  std::uint64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (value > 0xFFFFFFFFu) return false;
   number = static_cast<std::uint32_t>(value);
+  return true;
+}
+
+// The state word as the report shows it too: "0x" and eight upper-case hex digits.
+bool ReadReportHex(std::string_view digits, std::uint32_t& number) {
+  if (digits.size() != 10 || !digits.starts_with("0x")) return false;
+  std::uint32_t value = 0;
+  for (const char c : digits.substr(2)) {
+    const bool decimal = c >= '0' && c <= '9';
+    if (!decimal && !(c >= 'A' && c <= 'F')) return false;
+    value = value * 16 + static_cast<std::uint32_t>(decimal ? c - '0' : c - 'A' + 10);
+  }
+  number = value;
   return true;
 }
 
@@ -70,7 +84,10 @@ bool ParseReason(std::string_view text, Verdict& verdict) {
     }
     if (!text.starts_with(name)) continue;
     std::uint32_t number = 0;
-    if (!ReadNumber(text.substr(name.size()), number)) return false;
+    const std::string_view digits = text.substr(name.size());
+    const bool read = ReadDecimal(digits, number) ||
+                      (named.reason == Reason::QuestStateWord && ReadReportHex(digits, number));
+    if (!read) return false;
     // The state word stops the quest only when it is not 0; events go to the first alias.
     if (named.reason == Reason::QuestStateWord && number == 0) return false;
     if (named.reason == Reason::Sent && number != 1) return false;
@@ -84,7 +101,8 @@ std::string KnownReasons() {
   std::string known;
   for (const Named& named : kNames) {
     known += (known.empty() ? "" : "; ") + std::string(named.text);
-    if (named.reason == Reason::QuestStateWord) known += "N (not 0)";
+    if (named.reason == Reason::QuestStateWord)
+      known += "N (decimal or 0x and 8 hex digits, not 0)";
     if (named.reason == Reason::Sent) known += "1";
   }
   return known;

@@ -86,6 +86,23 @@ std::uint64_t DeliverCorrupt(const Step& step, const Game& game) {
   return Deliver(ThePlaces().combatDispatcher, record.bytes);
 }
 
+// Far beyond what any step takes: a thread still delivering then waits for what never comes, and
+// the run ends there, failed (exit status 1), rather than hang.
+constexpr DWORD kThreadsBound = 120 * 1000;
+
+void WaitForThreads(const Step& step, const std::vector<HANDLE>& threads) {
+  const DWORD count = static_cast<DWORD>(threads.size());
+  if (WaitForMultipleObjects(count, threads.data(), TRUE, kThreadsBound) == WAIT_OBJECT_0) return;
+  unsigned running = 0;
+  for (HANDLE thread : threads) running += WaitForSingleObject(thread, 0) != WAIT_OBJECT_0;
+  // Standard output is the plugin's console until the steps are done.
+  std::fprintf(stderr,
+               "fake game: NOT MET combat step at line %u: %u of %u threads still delivering "
+               "after %lu s, stuck\n",
+               step.line, running, static_cast<unsigned>(count), kThreadsBound / 1000);
+  ExitProcess(1);
+}
+
 }  // namespace
 
 std::uint64_t DeliverCombat(const Step& step, const Game& game) {
@@ -114,7 +131,7 @@ std::uint64_t DeliverCombat(const Step& step, const Game& game) {
       threads.push_back(thread);
     }
     go.store(true, std::memory_order_release);
-    WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, INFINITE);
+    WaitForThreads(step, threads);
     for (HANDLE thread : threads) CloseHandle(thread);
   }
   std::uint64_t sinkCalls = 0;

@@ -1,14 +1,20 @@
 #include "sim/game/EventRecord.h"
 
+#include <windows.h>
+
+#include <atomic>
+
+#include "sim/GameExceptions.h"
+#include "sim/SpinLock.h"
 #include "sim/game/ShownText.h"
 #include "sim/script/ScriptMachine.h"
-#include "sim/SpinLock.h"
 
 namespace sim::game {
 namespace {
 
 struct Recorder {
   const Game* game = nullptr;
+  std::atomic<const void*> plugin{nullptr};
   std::uint32_t objectType = 0;
   SpinLock lock;
   EventRecord record;
@@ -62,7 +68,29 @@ void OnEvent(const QueuedEvent& event) {
   if (!keep) ++r.record.notKept;
 }
 
+bool InPlugin(const void* address) {
+  HMODULE module = nullptr;
+  const DWORD flags =
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+  if (!GetModuleHandleExW(flags, static_cast<LPCWSTR>(address), &module)) return false;
+  return module == TheRecorder().plugin.load();
+}
+
+void OnCaught(const CaughtException& caught) {
+  Recorder& r = TheRecorder();
+  bool throughPlugin = false;
+  for (std::size_t i = 0; i < caught.handlers && i < CaughtException::kHandlersKept; ++i) {
+    throughPlugin = throughPlugin || InPlugin(caught.handler[i]);
+  }
+  if (CombatDelivery* delivery = tDelivery) ++delivery->raised;
+  Locked l(r.lock);
+  ++r.record.gameExceptions;
+  if (throughPlugin) ++r.record.throughPlugin;
+}
+
 }  // namespace
+
+void WatchPluginModule(const void* module) { TheRecorder().plugin.store(module); }
 
 void StartRecordingEvents(const Game& game) {
   Recorder& r = TheRecorder();
@@ -74,6 +102,7 @@ void StartRecordingEvents(const Game& game) {
   tuning.keepCalls = false;
   tuning.keepEvents = false;
   tuning.onEvent = OnEvent;
+  SetOnCaught(OnCaught);
 }
 
 void StartStepEvents() {
@@ -96,7 +125,7 @@ CombatDelivery::CombatDelivery(const Actor* actor, std::uint32_t state)
 CombatDelivery::~CombatDelivery() { tDelivery = nullptr; }
 
 void CombatDelivery::Delivered(std::uint64_t sinkCalls) {
-  check_.Compare(sinkCalls, queued, queuedSound);
+  check_.Compare(sinkCalls, queued, queuedSound, raised);
   if (queued <= sinkCalls) return;
   Recorder& r = TheRecorder();
   Locked l(r.lock);

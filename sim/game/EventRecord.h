@@ -26,10 +26,16 @@ struct EventRecord {
   std::map<const Actor*, std::uint64_t> byActor;
   std::uint64_t faults = 0;
   std::vector<std::string> faultsKept;  // "script event 3, TEXT: what is wrong"
+  // Game exceptions the dispatchers caught, and of them those whose unwind passed a registration
+  // record of the plugin's module.
+  std::uint64_t gameExceptions = 0;
+  std::uint64_t throughPlugin = 0;
 };
 
 // Records the script machine's events from now on (its event hook), read against `game`.
 void StartRecordingEvents(const Game& game);
+// The plugin's module, whose registration records a caught game exception is looked at for.
+void WatchPluginModule(const void* module);
 // The events from here on belong to a new step.
 void StartStepEvents();
 // What was recorded; the record is kept as it is.
@@ -51,6 +57,7 @@ class CombatDelivery {
   std::uint32_t state;
   std::uint64_t queued = 0;
   std::uint64_t queuedSound = 0;  // of them, sound and for the actor and state
+  std::uint64_t raised = 0;       // game exceptions caught meanwhile
 
  private:
   CheckedDelivery check_;

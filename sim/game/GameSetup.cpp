@@ -125,6 +125,7 @@ std::string BuildGame(const Scenario& scenario, Game& game) {
 
   Script& script = TheScript();
   script.Reset();
+  script.faults().constructionRaises = setup.fixedStringRaises;
   for (const ActorSetup& actor : setup.actors) {
     if (actor.scriptObject > 0) script.AddObject(game.actors[actor.name], actor.scriptObject);
   }

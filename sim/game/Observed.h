@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "host/ExtenderInterface.h"
-#include "sim/script/ScriptMachine.h"
-#include "sim/world/World.h"
 #include "sim/game/CombatCheck.h"
 #include "sim/game/EventRecord.h"
 #include "sim/game/GameSetup.h"
 #include "sim/game/PluginOutput.h"
 #include "sim/game/Scenario.h"
 #include "sim/game/ScriptEvents.h"
+#include "sim/script/ScriptMachine.h"
+#include "sim/world/World.h"
 
 namespace sim::game {
 
@@ -39,6 +39,7 @@ struct Observed {
   ScriptBalances balancesBefore;  // when the game was built
   ScriptBalances balancesAfter;   // when the steps were done
   std::vector<std::string> machineErrors;
+  std::uint32_t raisesLeft = 0;  // of the constructions the scenario made raise
 };
 
 // Prints what the plugin did for a person to read.

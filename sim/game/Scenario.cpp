@@ -1,7 +1,7 @@
 #include "sim/game/Scenario.h"
 
 #include <algorithm>
-#include <sstream>
+#include <utility>
 
 #include "sim/game/ScenarioText.h"
 #include "sim/game/ScenarioToml.h"
@@ -10,20 +10,20 @@ namespace sim::game {
 namespace toml_read {
 namespace {
 
-ExtenderSettings ReadExtender(const toml::value& t) {
+ExtenderSettings ReadExtender(const TomlValue& t) {
   Table(t, "[extender]");
   AllowKeys(t, {"runtime", "editor", "handle"}, "[extender]");
   ExtenderSettings s;
-  if (t.contains("runtime")) s.runtimeVersion = Word(t.at("runtime"), "extender.runtime");
-  if (t.contains("editor")) {
-    const toml::value& editor = t.at("editor");
-    s.isEditor = editor.is_boolean() ? editor.as_boolean() : Word(editor, "extender.editor");
+  if (t.Contains("runtime")) s.runtimeVersion = Word(t.At("runtime"), "extender.runtime");
+  if (t.Contains("editor")) {
+    const TomlValue& editor = t.At("editor");
+    s.isEditor = editor.IsBoolean() ? editor.boolean : Word(editor, "extender.editor");
   }
-  if (t.contains("handle")) s.pluginHandle = Word(t.at("handle"), "extender.handle");
+  if (t.Contains("handle")) s.pluginHandle = Word(t.At("handle"), "extender.handle");
   return s;
 }
 
-std::string ActorName(const toml::value& v, const WorldSetup& world, bool noneAllowed) {
+std::string ActorName(const TomlValue& v, const WorldSetup& world, bool noneAllowed) {
   const std::string name = Text(v, "step.actor");
   if (name.empty() && noneAllowed) return name;
   if (!FindActor(world, name)) {
@@ -35,8 +35,8 @@ std::string ActorName(const toml::value& v, const WorldSetup& world, bool noneAl
 
 // A corrupt record is one event: of no actor for "source-actor", of the one actor named for
 // "added-forms".
-void ReadCorrupt(const toml::value& t, Step& step) {
-  const toml::value& v = t.at("corrupt");
+void ReadCorrupt(const TomlValue& t, Step& step) {
+  const TomlValue& v = t.At("corrupt");
   const std::string what = Text(v, "step.corrupt");
   if (what == "source-actor") {
     step.corrupt = CorruptRecord::SourceActor;
@@ -46,26 +46,26 @@ void ReadCorrupt(const toml::value& t, Step& step) {
     Fail(v, "unknown corrupt record \"" + Quoted(what) + "\"", "one of: source-actor, added-forms");
   }
   for (const char* key : {"times", "threads"}) {
-    if (t.contains(key)) Fail(t.at(key), "a corrupt record is sent once", "no times or threads");
+    if (t.Contains(key)) Fail(t.At(key), "a corrupt record is sent once", "no times or threads");
   }
   const bool named = step.actors.size() == 1 && !step.actors[0].empty();
-  if (step.corrupt == CorruptRecord::SourceActor && t.contains("actor")) {
-    Fail(t.at("actor"), "a corrupt source actor takes the place of step.actor", "leave it out");
+  if (step.corrupt == CorruptRecord::SourceActor && t.Contains("actor")) {
+    Fail(t.At("actor"), "a corrupt source actor takes the place of step.actor", "leave it out");
   }
   if (step.corrupt == CorruptRecord::AddedForms && !named) {
     Fail(v, "corrupt added forms need one step.actor to copy", "name one actor");
   }
 }
 
-void ReadCombat(const toml::value& t, const WorldSetup& world, Step& step) {
+void ReadCombat(const TomlValue& t, const WorldSetup& world, Step& step) {
   AllowKeys(t, {"do", "delivered", "state", "actor", "times", "threads", "corrupt"},
             "a combat step");
-  if (t.contains("actor")) {
-    const toml::value& actor = t.at("actor");
-    if (actor.is_array()) {
-      const toml::array& names = Array(actor, "step.actor");
+  if (t.Contains("actor")) {
+    const TomlValue& actor = t.At("actor");
+    if (actor.IsArray()) {
+      const std::vector<TomlValue>& names = Array(actor, "step.actor");
       if (names.empty()) Fail(actor, "step.actor names no actor", "empty");
-      for (const toml::value& name : names) {
+      for (const TomlValue& name : names) {
         step.actors.push_back(ActorName(name, world, true));
       }
     } else {
@@ -74,58 +74,58 @@ void ReadCombat(const toml::value& t, const WorldSetup& world, Step& step) {
   } else {
     step.actors.push_back("");
   }
-  if (t.contains("state")) {
-    const toml::value& state = t.at("state");
-    if (state.is_string()) {
-      if (state.as_string().str != "serial") {
+  if (t.Contains("state")) {
+    const TomlValue& state = t.At("state");
+    if (state.IsString()) {
+      if (state.text != "serial") {
         Fail(state, "step.state must be a number or \"serial\"", "expected a number");
       }
       step.state.serial = true;
-    } else if (state.is_integer()) {
+    } else if (state.IsInteger()) {
       step.state.value = Word(state, "step.state");
     } else {
       Fail(state, "step.state must be a number or \"serial\"", "expected a number");
     }
   }
-  if (t.contains("threads")) {
-    step.threads = Bounded(t.at("threads"), "step.threads", 1, limits::kThreads);
+  if (t.Contains("threads")) {
+    step.threads = Bounded(t.At("threads"), "step.threads", 1, limits::kThreads);
   }
   step.times = static_cast<unsigned>(step.actors.size());
-  if (t.contains("times")) {
+  if (t.Contains("times")) {
     const auto most = static_cast<std::uint32_t>(limits::kEvents / step.threads);
-    step.times = Bounded(t.at("times"), "step.times (events per thread)", 1, most);
+    step.times = Bounded(t.At("times"), "step.times (events per thread)", 1, most);
   }
-  if (t.contains("corrupt")) ReadCorrupt(t, step);
+  if (t.Contains("corrupt")) ReadCorrupt(t, step);
 }
 
-void ReadQuestStep(const toml::value& t, const WorldSetup& world, Step& step) {
+void ReadQuestStep(const TomlValue& t, const WorldSetup& world, Step& step) {
   AllowKeys(t, {"do", "flags", "state", "aliases"}, "a quest step");
-  if (!world.quest) Fail(t.at("do"), "a quest step needs a [quest] to change", "no [quest]");
-  if (t.contains("flags")) step.questFlags = Bounded(t.at("flags"), "step.flags", 0, 0xFFFF);
-  if (t.contains("state")) step.questState = Word(t.at("state"), "step.state");
-  if (t.contains("aliases")) {
+  if (!world.quest) Fail(t.At("do"), "a quest step needs a [quest] to change", "no [quest]");
+  if (t.Contains("flags")) step.questFlags = Bounded(t.At("flags"), "step.flags", 0, 0xFFFF);
+  if (t.Contains("state")) step.questState = Word(t.At("state"), "step.state");
+  if (t.Contains("aliases")) {
     step.questAliases =
-        Bounded(t.at("aliases"), "step.aliases (at most the quest's own)", 0, world.quest->aliases);
+        Bounded(t.At("aliases"), "step.aliases (at most the quest's own)", 0, world.quest->aliases);
   }
 }
 
 }  // namespace
 
-Step ReadStep(const toml::value& t, const WorldSetup& world) {
+Step ReadStep(const TomlValue& t, const WorldSetup& world) {
   Table(t, "each [[step]]");
-  if (!t.contains("do")) Fail(t, "a [[step]] needs \"do\"", "no \"do\" here");
-  const toml::value& what = t.at("do");
+  if (!t.Contains("do")) Fail(t, "a [[step]] needs \"do\"", "no \"do\" here");
+  const TomlValue& what = t.At("do");
   const std::string name = Text(what, "step.do");
   Step step{};
   if (name == "query" || name == "load") {
     step.kind = name == "query" ? StepKind::Query : StepKind::Load;
     AllowKeys(t, {"do", "result"}, "a " + name + " step");
-    if (t.contains("result")) step.result = Boolean(t.at("result"), "step.result");
+    if (t.Contains("result")) step.result = Boolean(t.At("result"), "step.result");
   } else if (name == "magic-effect") {
     step.kind = StepKind::MagicEffect;
     AllowKeys(t, {"do", "delivered", "times"}, "a magic-effect step");
-    if (t.contains("times")) {
-      step.times = Bounded(t.at("times"), "step.times", 1, limits::kMagicEffectsPerStep);
+    if (t.Contains("times")) {
+      step.times = Bounded(t.At("times"), "step.times", 1, limits::kMagicEffectsPerStep);
     }
   } else if (name == "combat") {
     step.kind = StepKind::Combat;
@@ -143,26 +143,25 @@ Step ReadStep(const toml::value& t, const WorldSetup& world) {
     Fail(what, "unknown step \"" + Quoted(name) + "\"",
          "one of: query, load, magic-effect, combat, quest, load-order, unload");
   }
-  if (t.contains("delivered")) step.delivered = Word(t.at("delivered"), "step.delivered");
+  if (t.Contains("delivered")) step.delivered = Word(t.At("delivered"), "step.delivered");
   return step;
 }
 
 namespace {
 
 // Whatever would stop the run part way is found here, before any step runs.
-std::vector<Step> ReadSteps(const toml::value& v, const WorldSetup& world) {
+std::vector<Step> ReadSteps(const TomlValue& v, const WorldSetup& world) {
   std::vector<Step> steps;
   std::uint64_t events = 0;
   std::uint64_t threads = 0;
   std::uint64_t loads = 0;
   unsigned unloadLine = 0;  // 0: no unload step yet
-  LineCounter lines;
-  for (const toml::value& t : Array(v, "step, [[step]],", limits::kSteps)) {
+  for (const TomlValue& t : Array(v, "step, [[step]],", limits::kSteps)) {
     steps.push_back(ReadStep(t, world));
     Step& step = steps.back();
-    step.line = lines.LineOf(t.at("do"));
+    step.line = t.At("do").line;
     if (unloadLine > 0) {
-      Fail(t.at("do"), "a step after the unload step at line " + std::to_string(unloadLine),
+      Fail(t.At("do"), "a step after the unload step at line " + std::to_string(unloadLine),
            "the plugin is unloaded by then; unload must be the last step");
     }
     if (step.kind == StepKind::Unload) unloadLine = step.line;
@@ -186,20 +185,47 @@ std::vector<Step> ReadSteps(const toml::value& v, const WorldSetup& world) {
   return steps;
 }
 
-Scenario ReadDocument(const toml::value& doc, const std::string& file) {
+std::uint64_t CombatEvents(const std::vector<Step>& steps) {
+  std::uint64_t events = 0;
+  for (const Step& step : steps) {
+    if (step.kind == StepKind::Combat) events += std::uint64_t{step.threads} * step.times;
+  }
+  return events;
+}
+
+// Each raise needs an event to raise in, and the construction it stands for is the one of the
+// runtime whose image the fake game plays.
+void CheckRaises(const TomlValue& doc, const Scenario& scenario) {
+  if (scenario.world.fixedStringRaises == 0) return;
+  const TomlValue& v = doc.At("world").At("fixed-string-raises");
+  if (scenario.extender.runtimeVersion != kRuntime_1_9_32_0) {
+    Fail(v, "world.fixed-string-raises: only runtime 1.9.32.0 has the construction that raises",
+         "extender.runtime names another runtime");
+  }
+  const std::uint64_t events = CombatEvents(scenario.steps);
+  if (scenario.world.fixedStringRaises > events) {
+    Fail(v,
+         "world.fixed-string-raises: more raises than the " + std::to_string(events) +
+             " combat events of the steps",
+         "at most one for each combat event");
+  }
+}
+
+Scenario ReadDocument(const TomlValue& doc, const std::string& file) {
   AllowKeys(doc, {"about", "extender", "world", "actor", "quest", "step", "expect"},
             "the scenario");
   Scenario scenario;
   scenario.file = file;
-  if (doc.contains("about")) scenario.about = Text(doc.at("about"), "about");
-  if (doc.contains("extender")) scenario.extender = ReadExtender(doc.at("extender"));
+  if (doc.Contains("about")) scenario.about = Text(doc.At("about"), "about");
+  if (doc.Contains("extender")) scenario.extender = ReadExtender(doc.At("extender"));
   scenario.world = ReadWorld(doc);
-  if (doc.contains("step")) scenario.steps = ReadSteps(doc.at("step"), scenario.world);
+  if (doc.Contains("step")) scenario.steps = ReadSteps(doc.At("step"), scenario.world);
   if (scenario.steps.empty()) {
     throw ScenarioError{0, 0, "no steps (a scenario runs its [[step]] tables, and this has none)"};
   }
-  if (doc.contains("expect")) {
-    scenario.expect = ReadExpectations(doc.at("expect"), scenario.world);
+  CheckRaises(doc, scenario);
+  if (doc.Contains("expect")) {
+    scenario.expect = ReadExpectations(doc.At("expect"), scenario.world);
   }
   return scenario;
 }
@@ -214,25 +240,6 @@ std::string Message(const std::string& file, std::string_view text, unsigned lin
   return message;
 }
 
-// What toml11 still refuses after the text check has read the file: keys and tables given
-// twice, told in the file's terms, not in the parser's function names.
-struct ParserWords {
-  const char* says;  // a part of toml11's first line
-  const char* means;
-};
-constexpr ParserWords kParserWords[] = {
-    {"already exists", "a key or table given twice"},
-    {"cannot be defined", "an [[array of tables]] whose name is already a key or a table"},
-};
-
-ScenarioError ParserError(unsigned line, unsigned column, std::string_view says) {
-  says = says.substr(0, says.find('\n'));
-  for (const ParserWords& words : kParserWords) {
-    if (says.find(words.says) != std::string_view::npos) return {line, column, words.means};
-  }
-  return {line, column, "malformed TOML"};
-}
-
 }  // namespace
 }  // namespace toml_read
 
@@ -245,18 +252,15 @@ bool ReadScenarioText(const std::string& file, std::string_view text, Scenario& 
     return false;
   }
   try {
-    if (TextFault fault = FindTextFault(text); fault.line > 0) {
+    TomlValue doc;
+    if (TextFault fault = ReadToml(text, doc); fault.line > 0) {
       throw ScenarioError{fault.line, fault.column, std::move(fault.what)};
     }
-    std::istringstream in{std::string(text)};
-    scenario = ReadDocument(toml::parse(in, file), file);
+    scenario = ReadDocument(doc, file);
     return true;
   } catch (const ScenarioError& e) {
-    error = Message(file, text, e.line, e.column, e.what);
-  } catch (const toml::exception& e) {
-    const ScenarioError fault = ParserError(static_cast<unsigned>(e.location().line()),
-                                            static_cast<unsigned>(e.location().column()), e.what());
-    error = Message(file, text, fault.line, fault.column, fault.what);
+    const unsigned column = e.offset != std::string::npos ? ColumnAt(text, e.offset) : e.column;
+    error = Message(file, text, e.line, column, e.what);
   } catch (const std::exception& e) {
     error = Message(file, text, 0, 0, "cannot be read (" + Quoted(e.what()) + ")");
   }

@@ -48,6 +48,8 @@ struct WorldSetup {
   std::vector<std::string> loadOrder;  // "" is a node without an entry
   std::vector<ActorSetup> actors;
   std::optional<QuestSetup> quest;  // the controller quest; none: not in the game
+  // The first this many constructions of a FixedString raise the game's C++ exception.
+  std::uint32_t fixedStringRaises = 0;
 };
 
 enum class StepKind { Query, Load, MagicEffect, Combat, Quest, LoadOrder, Unload };

@@ -7,31 +7,35 @@
 namespace sim::game::toml_read {
 namespace {
 
-DescriptorExpectation ReadDescriptor(const toml::value& t) {
+DescriptorExpectation ReadDescriptor(const TomlValue& t) {
   Table(t, "expect.descriptor");
   AllowKeys(t, {"info-version", "name", "version"}, "expect.descriptor");
   for (const char* key : {"info-version", "name", "version"}) {
-    if (!t.contains(key)) Fail(t, std::string("expect.descriptor needs \"") + key + "\"", "here");
+    if (!t.Contains(key)) Fail(t, std::string("expect.descriptor needs \"") + key + "\"", "here");
   }
-  return {Word(t.at("info-version"), "expect.descriptor.info-version"),
-          Text(t.at("name"), "expect.descriptor.name"),
-          Word(t.at("version"), "expect.descriptor.version")};
+  return {Word(t.At("info-version"), "expect.descriptor.info-version"),
+          Text(t.At("name"), "expect.descriptor.name"),
+          Word(t.At("version"), "expect.descriptor.version")};
 }
 
-std::map<std::string, unsigned> ReadEventsOf(const toml::value& t, const WorldSetup& world) {
+std::map<std::string, unsigned> ReadEventsOf(const TomlValue& t, const WorldSetup& world) {
   Table(t, "expect.script-events-of");
   std::map<std::string, unsigned> counts;
-  for (const auto& [name, value] : t.as_table()) {
+  for (const TomlValue& value : t.items) {
+    const std::string name = ExpandedKey(value, "expect.script-events-of");
     if (!FindActor(world, name)) {
       Fail(value, "unknown actor \"" + Quoted(name) + "\" in expect.script-events-of",
            "no [[actor]] of this name");
     }
-    counts[name] = Word(value, "expect.script-events-of." + Quoted(name));
+    if (counts.contains(name)) {
+      FailKey(value, "expect.script-events-of names \"" + Quoted(name) + "\" twice", "once each");
+    }
+    counts[name] = Word(value, "expect.script-events-of." + Quoted(value.key));
   }
   return counts;
 }
 
-Verdict ReadReason(const toml::value& v, const std::string& field) {
+Verdict ReadReason(const TomlValue& v, const std::string& field) {
   Verdict verdict;
   const std::string text = Text(v, field);
   if (!ParseReason(text, verdict)) {
@@ -41,22 +45,26 @@ Verdict ReadReason(const toml::value& v, const std::string& field) {
 }
 
 // { actor = "reason" } or { actor = ["reason", ...] }, "" naming the events without an actor.
-std::map<std::string, std::vector<Verdict>> ReadReasons(const toml::value& t,
+std::map<std::string, std::vector<Verdict>> ReadReasons(const TomlValue& t,
                                                         const WorldSetup& world) {
   Table(t, "expect.reasons");
   std::map<std::string, std::vector<Verdict>> reasons;
-  for (const auto& [name, value] : t.as_table()) {
+  for (const TomlValue& value : t.items) {
+    const std::string name = ExpandedKey(value, "expect.reasons");
+    if (reasons.contains(name)) {
+      FailKey(value, "expect.reasons names \"" + Quoted(name) + "\" twice", "once each");
+    }
     if (!name.empty() && !FindActor(world, name)) {
       Fail(value, "unknown actor \"" + Quoted(name) + "\" in expect.reasons",
            "no [[actor]] of this name; \"\" for events without one");
     }
-    const std::string field = "expect.reasons." + (name.empty() ? "\"\"" : Quoted(name));
+    const std::string field = "expect.reasons." + (value.key.empty() ? "\"\"" : Quoted(value.key));
     std::vector<Verdict>& verdicts = reasons[name];
-    if (!value.is_array()) {
+    if (!value.IsArray()) {
       verdicts.push_back(ReadReason(value, field));
       continue;
     }
-    for (const toml::value& item : Array(value, field)) {
+    for (const TomlValue& item : Array(value, field)) {
       const Verdict verdict = ReadReason(item, field);
       for (const Verdict& known : verdicts) {
         if (known == verdict) Fail(item, field + ": a reason named twice", "each once");
@@ -67,10 +75,11 @@ std::map<std::string, std::vector<Verdict>> ReadReasons(const toml::value& t,
   return reasons;
 }
 
-std::map<std::string, unsigned> ReadCounts(const toml::value& t) {
+std::map<std::string, unsigned> ReadCounts(const TomlValue& t) {
   Table(t, "expect.counts");
   std::map<std::string, unsigned> counts;
-  for (const auto& [name, value] : t.as_table()) {
+  for (const TomlValue& value : t.items) {
+    const std::string name = ExpandedKey(value, "expect.counts");
     if (!FindCounter(name)) {
       std::string known;
       for (const Counter& counter : Counters())
@@ -84,33 +93,33 @@ std::map<std::string, unsigned> ReadCounts(const toml::value& t) {
 
 }  // namespace
 
-Expectations ReadExpectations(const toml::value& t, const WorldSetup& world) {
+Expectations ReadExpectations(const TomlValue& t, const WorldSetup& world) {
   Table(t, "[expect]");
   AllowKeys(t,
             {"log", "console", "descriptor", "handle-calls", "sinks", "sink-calls", "script-events",
              "script-events-of", "counts", "reasons"},
             "[expect]");
   Expectations e;
-  if (t.contains("log")) e.log = Lines(t.at("log"), "expect.log");
-  if (t.contains("console")) e.console = Lines(t.at("console"), "expect.console");
-  if (t.contains("descriptor")) e.descriptor = ReadDescriptor(t.at("descriptor"));
-  if (t.contains("handle-calls")) e.handleCalls = Word(t.at("handle-calls"), "expect.handle-calls");
-  if (t.contains("sink-calls")) e.sinkCalls = Lines(t.at("sink-calls"), "expect.sink-calls");
-  if (t.contains("sinks")) {
-    const toml::value& sinks = Table(t.at("sinks"), "expect.sinks");
+  if (t.Contains("log")) e.log = Lines(t.At("log"), "expect.log");
+  if (t.Contains("console")) e.console = Lines(t.At("console"), "expect.console");
+  if (t.Contains("descriptor")) e.descriptor = ReadDescriptor(t.At("descriptor"));
+  if (t.Contains("handle-calls")) e.handleCalls = Word(t.At("handle-calls"), "expect.handle-calls");
+  if (t.Contains("sink-calls")) e.sinkCalls = Lines(t.At("sink-calls"), "expect.sink-calls");
+  if (t.Contains("sinks")) {
+    const TomlValue& sinks = Table(t.At("sinks"), "expect.sinks");
     AllowKeys(sinks, {"magic-effect", "combat"}, "expect.sinks");
-    if (sinks.contains("magic-effect")) {
-      e.magicEffectSinks = Lines(sinks.at("magic-effect"), "expect.sinks.magic-effect");
+    if (sinks.Contains("magic-effect")) {
+      e.magicEffectSinks = Lines(sinks.At("magic-effect"), "expect.sinks.magic-effect");
     }
-    if (sinks.contains("combat")) e.combatSinks = Lines(sinks.at("combat"), "expect.sinks.combat");
+    if (sinks.Contains("combat")) e.combatSinks = Lines(sinks.At("combat"), "expect.sinks.combat");
   }
-  if (t.contains("script-events")) {
-    e.scriptEvents = Lines(t.at("script-events"), "expect.script-events");
+  if (t.Contains("script-events")) {
+    e.scriptEvents = Lines(t.At("script-events"), "expect.script-events");
   }
-  if (t.contains("script-events-of"))
-    e.scriptEventsOf = ReadEventsOf(t.at("script-events-of"), world);
-  if (t.contains("counts")) e.counts = ReadCounts(t.at("counts"));
-  if (t.contains("reasons")) e.reasons = ReadReasons(t.at("reasons"), world);
+  if (t.Contains("script-events-of"))
+    e.scriptEventsOf = ReadEventsOf(t.At("script-events-of"), world);
+  if (t.Contains("counts")) e.counts = ReadCounts(t.At("counts"));
+  if (t.Contains("reasons")) e.reasons = ReadReasons(t.At("reasons"), world);
   return e;
 }
 

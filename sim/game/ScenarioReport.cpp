@@ -130,6 +130,27 @@ void CheckEventTexts(const Expectations& e, const Observed& seen, Checker& check
               "script-events-of or counts");
 }
 
+std::uint64_t Raised(const Scenario& scenario, const Observed& seen) {
+  return scenario.world.fixedStringRaises - seen.raisesLeft;
+}
+
+// Each construction made to raise was caught by the game's dispatcher after its unwind passed
+// the plugin's registration, and the name was built once after the raises, if anything was sent.
+void CheckGameExceptions(const Scenario& scenario, const Observed& seen, Checker& check) {
+  if (scenario.world.fixedStringRaises == 0) return;
+  const std::uint64_t raised = Raised(scenario, seen);
+  const EventRecord& events = seen.events;
+  check.Value("game exceptions caught by the dispatcher", events.gameExceptions == raised,
+              std::to_string(raised), std::to_string(events.gameExceptions));
+  check.Value("game exceptions unwound through a registration of the plugin",
+              events.throughPlugin == events.gameExceptions, std::to_string(events.gameExceptions),
+              std::to_string(events.throughPlugin));
+  const std::uint64_t built = raised + (events.queued > 0 ? 1 : 0);
+  check.Value("event name constructions (those that raised, then one that built it)",
+              seen.counts.constructFixedString == built, std::to_string(built),
+              std::to_string(seen.counts.constructFixedString));
+}
+
 }  // namespace
 
 void Report(const Scenario& scenario, const Observed& seen) {
@@ -175,6 +196,14 @@ void Report(const Scenario& scenario, const Observed& seen) {
       std::printf(" %s %llu", Shown(name).c_str(), static_cast<unsigned long long>(count));
     }
     std::printf("\n");
+  }
+  if (scenario.world.fixedStringRaises > 0) {
+    std::printf(
+        "game exceptions: %llu raised by the construction of a FixedString, %llu caught "
+        "by the dispatcher, %llu of them unwound through a registration of the plugin\n",
+        static_cast<unsigned long long>(Raised(scenario, seen)),
+        static_cast<unsigned long long>(seen.events.gameExceptions),
+        static_cast<unsigned long long>(seen.events.throughPlugin));
   }
   if (seen.balancesAfter == seen.balancesBefore) {
     std::printf("script machine: balances back as at the start\n");
@@ -232,6 +261,7 @@ int Check(const Scenario& scenario, const Observed& seen) {
                 std::to_string(count));
   }
   CheckEventsSound(seen, check);
+  CheckGameExceptions(scenario, seen, check);
   for (const std::string& fault : Disagreements(seen.reasons)) check.Fault(fault);
   for (const auto& [actor, expected] : e.reasons) {
     const std::string reasons = ReasonsOf(seen.reasons, actor);

@@ -129,6 +129,7 @@ void Observe(Observed& seen) {
   const Script& script = TheScript();
   seen.balancesAfter = script.Balances();
   seen.machineErrors = script.Errors();
+  seen.raisesLeft = TheScript().faults().constructionRaises;
   seen.counts = script.Counts();
   seen.world = TheWorld().seen;
   seen.events = RecordedEvents();
@@ -158,6 +159,7 @@ int RunScenario(const Scenario& scenario, const std::string& pluginPath) {
     std::fprintf(stderr, "fake game: %s\n", problem.c_str());
     return 2;
   }
+  WatchPluginModule(plugin.Handle());
   ConsoleCapture console;
   const bool capturing = console.Start();
   // The reader takes no step after an unload step.

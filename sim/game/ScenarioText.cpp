@@ -1,9 +1,13 @@
 #include "sim/game/ScenarioText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "sim/game/ScenarioLimits.h"
+#include "sim/game/ScenarioTables.h"
 #include "sim/game/ShownText.h"
 
 namespace sim::game::toml_read {
@@ -186,15 +190,74 @@ TextFault FaultAt(std::string_view text, std::size_t where, std::string what, Te
   return TextFault{line, column, std::move(what), kind};
 }
 
-// Reads the text as TOML's grammar gives it and records the first fault. Each function reads one
-// form at `at_` and returns false once a fault is recorded; arrays and inline tables recurse, at
-// most bounds.nesting deep.
-class Lexer {
+void AppendUtf8(std::string& out, unsigned long c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+int DigitValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+// An integer token the grammar has passed, read exactly: sign and magnitude, or past 64 bits.
+void ReadInteger(std::string_view token, TomlValue& v) {
+  v.kind = TomlValue::Kind::Integer;
+  std::size_t i = 0;
+  unsigned base = 10;
+  if (token[0] == '+' || token[0] == '-') v.negative = token[i++] == '-';
+  if (token.size() > 2 && token[0] == '0' &&
+      (token[1] == 'x' || token[1] == 'o' || token[1] == 'b')) {
+    base = token[1] == 'x' ? 16 : token[1] == 'o' ? 8 : 2;
+    i = 2;
+  }
+  for (; i < token.size(); ++i) {
+    if (token[i] == '_') continue;
+    const auto digit = static_cast<std::uint64_t>(DigitValue(token[i]));
+    if (v.magnitude > (UINT64_MAX - digit) / base) v.pastMagnitude = true;
+    v.magnitude = v.magnitude * base + digit;
+  }
+  if (v.pastMagnitude) v.magnitude = 0;
+  if (v.magnitude == 0) v.negative = false;
+}
+
+void ReadFloat(std::string_view token, TomlValue& v) {
+  v.kind = TomlValue::Kind::Float;
+  std::string digits;
+  for (const char c : token) {
+    if (c != '_') digits += c;
+  }
+  v.number = std::strtod(digits.c_str(), nullptr);
+}
+
+// Reads the text as TOML gives it into a tree, and records the first fault. Each function reads
+// one form at `at_` and returns false once a fault is recorded; arrays and inline tables recurse,
+// at most bounds.nesting deep. The line of each value is counted on the way.
+class Reader {
  public:
-  Lexer(std::string_view text, const TextBounds& bounds) : text_(text), bounds_(bounds) {}
+  Reader(std::string_view text, const TextBounds& bounds, TomlValue& root)
+      : text_(text), bounds_(bounds), rules_(root) {}
 
   TextFault Read() {
-    if (Ahead("\xEF\xBB\xBF")) at_ = 3;  // a byte-order mark, which the parser skips too
+    if (Ahead("\xEF\xBB\xBF")) {
+      return FaultAt(text_, 0,
+                     "a byte-order mark before the first line: TOML files have none (save the "
+                     "file as UTF-8 without it)",
+                     TextFaultKind::NotToml);
+    }
     while (Expression()) {
       if (End()) return {};
     }
@@ -214,6 +277,9 @@ class Lexer {
     return false;
   }
   bool Fail(std::string what) { return Fail(at_, std::move(what)); }
+  bool Fail(const KeyPath& key, const Refusal& refusal) {
+    return Fail(key[refusal.part].offset, refusal.what);
+  }
 
   // A control character, or a carriage return without its line feed, where it is no line end.
   bool FailControl(const std::string& where) {
@@ -222,7 +288,10 @@ class Lexer {
                 where);
   }
 
-  void Newline() { at_ += Peek() == '\r' ? 2 : 1; }
+  void Newline() {
+    at_ += Peek() == '\r' ? 2 : 1;
+    ++line_;
+  }
   void Blanks() {
     while (IsBlank(Peek())) ++at_;
   }
@@ -256,24 +325,34 @@ class Lexer {
       return true;
     }
     if (Peek() == '[') return TableName() && LineEnd("a table name");
-    return KeyValue(0) && LineEnd("a value");
+    KeyPath key;
+    TomlValue value;
+    valuePath_ = rules_.CurrentPath();
+    if (!KeyValue(0, key, value)) return false;
+    Refusal refusal;
+    if (!rules_.Assign(key, std::move(value), refusal)) return Fail(key, refusal);
+    return LineEnd("a value");
   }
 
   bool TableName() {
+    const std::size_t start = at_;
     const bool ofArray = Ahead("[[");
     at_ += ofArray ? 2 : 1;
     Blanks();
-    if (!Key()) return false;
+    KeyPath key;
+    if (!Key(key)) return false;
     Blanks();
     if (!Ahead(ofArray ? "]]" : "]")) {
       return Fail(ofArray ? "a table name opened with [[ must end with ]]"
                           : "a table name must end with ]");
     }
     at_ += ofArray ? 2 : 1;
+    Refusal refusal;
+    if (!rules_.Header(key, ofArray, line_, start, refusal)) return Fail(key, refusal);
     return true;
   }
 
-  bool Key() {
+  bool Key(KeyPath& key) {
     const std::size_t start = at_;
     for (std::size_t parts = 1;; ++parts) {
       if (parts > bounds_.keyParts) {
@@ -282,7 +361,8 @@ class Lexer {
                         " parts",
                     TextFaultKind::PastBound);
       }
-      if (!SimpleKey()) return false;
+      key.push_back(KeyPart{{}, at_, line_});
+      if (!SimpleKey(key.back().name)) return false;
       Blanks();
       if (Peek() != '.') return true;
       ++at_;
@@ -290,41 +370,52 @@ class Lexer {
     }
   }
 
-  bool SimpleKey() {
+  bool SimpleKey(std::string& name) {
     if (Ahead("\"\"\"") || Ahead("'''")) return Fail("a key cannot be a multi-line string");
-    if (Peek() == '"') return Basic();
-    if (Peek() == '\'') return Literal();
+    if (Peek() == '"' || Peek() == '\'') return OneLine(Peek(), name);
     if (End() || AtNewline()) return Fail("a key is missing before the line's end");
     if (IsControl(Peek())) return FailControl("where a key goes");
     if (!IsBareKey(Peek()))
       return Fail("a key must be letters, digits, _ and - or a quoted string");
+    const std::size_t start = at_;
     while (IsBareKey(Peek())) ++at_;
+    name = text_.substr(start, at_ - start);
     return true;
   }
 
-  bool KeyValue(std::size_t depth) {
-    if (!Key()) return false;
+  // The key's parts are added to valuePath_ while its value is read, for the refusals of what
+  // an inline table in it defines.
+  bool KeyValue(std::size_t depth, KeyPath& key, TomlValue& value) {
+    if (!Key(key)) return false;
     Blanks();
     if (Peek() != '=') return Fail("a key must be followed by =");
     ++at_;
     Blanks();
-    return Value(depth);
+    const std::size_t above = valuePath_.size();
+    valuePath_.insert(valuePath_.end(), key.begin(), key.end());
+    const bool read = Value(depth, value);
+    valuePath_.resize(above);
+    return read;
   }
 
-  bool Value(std::size_t depth) {
-    if (Ahead("\"\"\"")) return MultiLine('"');
-    if (Ahead("'''")) return MultiLine('\'');
+  bool Value(std::size_t depth, TomlValue& v) {
+    v.line = line_;
+    v.offset = at_;
+    if (Ahead("\"\"\"") || Ahead("'''")) {
+      v.kind = TomlValue::Kind::String;
+      return MultiLine(Peek(), v.text);
+    }
     switch (Peek()) {
       case '"':
-        return Basic();
       case '\'':
-        return Literal();
+        v.kind = TomlValue::Kind::String;
+        return OneLine(Peek(), v.text);
       case '[':
-        return Array(depth + 1);
+        return Array(depth + 1, v);
       case '{':
-        return InlineTable(depth + 1);
+        return InlineTable(depth + 1, v);
       default:
-        return Scalar();
+        return Scalar(v);
     }
   }
 
@@ -357,14 +448,17 @@ class Lexer {
   }
 
   // Items are values, each but the last followed by a comma; the last may have one too.
-  bool Array(std::size_t depth) {
+  bool Array(std::size_t depth, TomlValue& array) {
     const std::size_t start = at_;
     if (!Nested(depth)) return false;
+    array.kind = TomlValue::Kind::Array;
     ++at_;
     for (std::size_t items = 1;; ++items) {
       if (!Spaces()) return false;
       if (Peek() == ']') break;
-      if (!Counted(items, start) || !Value(depth) || !Spaces()) return false;
+      if (!Counted(items, start)) return false;
+      array.items.emplace_back();
+      if (!Value(depth, array.items.back()) || !Spaces()) return false;
       if (Peek() == ']') break;
       if (Peek() != ',') return Fail("an array's items must be parted by , and end with ]");
       ++at_;
@@ -373,10 +467,12 @@ class Lexer {
     return true;
   }
 
-  // On one line, without a trailing comma.
-  bool InlineTable(std::size_t depth) {
+  // On one line, without a trailing comma; its dotted keys may add to each other's tables, and
+  // nothing else can add to it.
+  bool InlineTable(std::size_t depth, TomlValue& table) {
     const std::size_t start = at_;
     if (!Nested(depth)) return false;
+    const unsigned section = rules_.NewSection();
     ++at_;
     Blanks();
     if (Peek() == '}') {
@@ -384,7 +480,13 @@ class Lexer {
       return true;
     }
     for (std::size_t items = 1;; ++items) {
-      if (!Counted(items, start) || !KeyValue(depth)) return false;
+      KeyPath key;
+      TomlValue value;
+      if (!Counted(items, start) || !KeyValue(depth, key, value)) return false;
+      Refusal refusal;
+      if (!rules_.Assign(table, section, valuePath_, key, std::move(value), refusal)) {
+        return Fail(key, refusal);
+      }
       Blanks();
       if (Peek() == '}') break;
       if (Peek() != ',') {
@@ -400,17 +502,17 @@ class Lexer {
   }
 
   // A basic string (escapes) or a literal one (none), on one line.
-  bool Basic() { return OneLine('"'); }
-  bool Literal() { return OneLine('\''); }
-  bool OneLine(char quote) {
+  bool OneLine(char quote, std::string& out) {
     const std::size_t start = at_;
     for (++at_;; ++at_) {
       if (End() || AtNewline()) return Fail(start, "a string that does not end on its line");
       if (Peek() == quote) break;
       if (quote == '"' && Peek() == '\\') {
-        if (!Escape(false)) return false;
+        if (!Escape(false, out)) return false;
       } else if (IsControl(Peek())) {
         return FailControl("in a string");
+      } else {
+        out += Peek();
       }
     }
     ++at_;
@@ -418,27 +520,33 @@ class Lexer {
   }
 
   // From three quotes to the next three; up to two quotes more before those belong to the
-  // string, as in """say "hi"""""".
-  bool MultiLine(char quote) {
+  // string, as in """say "hi"""""". A line end right after the opening quotes is no part of
+  // it, and every line end in it is a line feed, however the file ends its lines.
+  bool MultiLine(char quote, std::string& out) {
     const std::size_t start = at_;
     const std::string delimiter(3, quote);
-    for (at_ += 3;;) {
+    at_ += 3;
+    if (AtNewline()) Newline();
+    for (;;) {
       if (End()) return Fail(start, "a multi-line string that does not end");
       if (Ahead(delimiter)) {
         std::size_t quotes = 3;
         while (Peek(quotes) == quote) ++quotes;
         if (quotes > 5) return Fail("more than five quotes where a multi-line string ends");
+        out.append(quotes - 3, quote);
         at_ += quotes;
         return true;
       }
       if (AtNewline()) {
         Newline();
+        out += '\n';
       } else if (quote == '"' && Peek() == '\\') {
-        if (!Escape(true)) return false;
+        if (!Escape(true, out)) return false;
         ++at_;
       } else if (IsControl(Peek())) {
         return FailControl("in a string");
       } else {
+        out += Peek();
         ++at_;
       }
     }
@@ -447,7 +555,7 @@ class Lexer {
   // At the backslash; leaves `at_` on the escape's last character. In a multi-line string a
   // backslash that ends a line (blanks may follow it) takes away the line end and all blanks and
   // line ends after it.
-  bool Escape(bool multiLine) {
+  bool Escape(bool multiLine, std::string& out) {
     const std::size_t start = at_;
     const char c = Peek(1);
     if (multiLine && (IsBlank(c) || c == '\n' || c == '\r')) {
@@ -464,9 +572,13 @@ class Lexer {
       --at_;
       return true;
     }
-    if (c == 'b' || c == 't' || c == 'n' || c == 'f' || c == 'r' || c == '"' || c == '\\') {
-      ++at_;
-      return true;
+    static constexpr std::string_view kEscapes = "b\bt\tn\nf\fr\r\"\"\\\\";
+    for (std::size_t k = 0; k < kEscapes.size(); k += 2) {
+      if (c == kEscapes[k]) {
+        out += kEscapes[k + 1];
+        ++at_;
+        return true;
+      }
     }
     if (c == 'u' || c == 'U') {
       const std::size_t digits = c == 'u' ? 4 : 8;
@@ -477,11 +589,12 @@ class Lexer {
           return Fail(start, std::string("an escape \\") + c + " needs " + std::to_string(digits) +
                                  " hex digits");
         }
-        code = code * 16 + static_cast<unsigned long>(IsDigit(d) ? d - '0' : (d | 0x20) - 'a' + 10);
+        code = code * 16 + static_cast<unsigned long>(DigitValue(d));
       }
       if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
         return Fail(start, "an escape of " + CodePoint(code) + ", which is no character");
       }
+      AppendUtf8(out, code);
       at_ += 1 + digits;
       return true;
     }
@@ -492,7 +605,7 @@ class Lexer {
   }
 
   // A number, boolean, date or time; a date and a time may be parted by one blank.
-  bool Scalar() {
+  bool Scalar(TomlValue& v) {
     const std::size_t start = at_;
     while (IsScalar(Peek())) ++at_;
     if (at_ - start == 10 && Peek() == ' ' && IsDigit(Peek(1)) && IsDigit(Peek(2)) &&
@@ -505,30 +618,53 @@ class Lexer {
       if (IsControl(Peek())) return FailControl("where a value goes");
       return Fail("a value must be a string, number, boolean, date, time, array or inline table");
     }
-    if (token == "true" || token == "false" || IsInteger(token) || IsFloat(token) ||
-        IsDateOrTime(token)) {
-      return true;
+    v.text = token;
+    if (token == "true" || token == "false") {
+      v.kind = TomlValue::Kind::Boolean;
+      v.boolean = token == "true";
+    } else if (IsInteger(token)) {
+      ReadInteger(token, v);
+    } else if (IsFloat(token)) {
+      ReadFloat(token, v);
+    } else if (IsDateOrTime(token)) {
+      v.kind = TomlValue::Kind::DateTime;
+    } else {
+      return Fail(start, "\"" + Quoted(token) +
+                             "\" is no value: a string needs quotes, and numbers, booleans, dates "
+                             "and times are written as TOML writes them");
     }
-    return Fail(start, "\"" + Quoted(token) +
-                           "\" is no value: a string needs quotes, and numbers, booleans, dates "
-                           "and times are written as TOML writes them");
+    return true;
   }
 
   std::string_view text_;
   TextBounds bounds_;
+  TableRules rules_;
+  KeyPath valuePath_;  // the keys of the value being read, from the root
   std::size_t at_ = 0;
+  unsigned line_ = 1;
   TextFault fault_;
 };
 
 }  // namespace
 
-TextFault FindTextFault(std::string_view text, const TextBounds& bounds) {
+TextFault ReadToml(std::string_view text, TomlValue& root, const TextBounds& bounds) {
+  root = TomlValue{};
+  root.line = 1;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::size_t length = SequenceAt(text.substr(i));
     if (length == 0) return FaultAt(text, i, "bytes that are not UTF-8", TextFaultKind::NotUtf8);
     i += length - 1;
   }
-  return Lexer(text, bounds).Read();
+  return Reader(text, bounds, root).Read();
+}
+
+TextFault FindTextFault(std::string_view text, const TextBounds& bounds) {
+  TomlValue root;
+  return ReadToml(text, root, bounds);
+}
+
+unsigned ColumnAt(std::string_view text, std::size_t offset) {
+  return FaultAt(text, offset, {}, TextFaultKind::NotToml).column;
 }
 
 }  // namespace sim::game::toml_read

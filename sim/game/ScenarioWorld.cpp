@@ -28,7 +28,7 @@ std::optional<std::size_t> PositionOf(const WorldSetup& world, const std::string
 }
 
 // A form of a file needs the file in the list at a position its id can hold.
-void NeedIdsOf(const toml::value& at, const WorldSetup& world, const std::string& file,
+void NeedIdsOf(const TomlValue& at, const WorldSetup& world, const std::string& file,
                const std::string& field) {
   const std::optional<std::size_t> position = PositionOf(world, file);
   if (!position) {
@@ -58,14 +58,14 @@ std::uint32_t LocalId(std::string_view text) {
   return id;
 }
 
-FormName OfFile(const toml::value& at, const WorldSetup& world, const std::string& file,
+FormName OfFile(const TomlValue& at, const WorldSetup& world, const std::string& file,
                 std::uint32_t localId, const std::string& field) {
   NeedIdsOf(at, world, file, field);
   return {FormName::Kind::OfFile, file, localId};
 }
 
 // "keyword", "marker", "other", "none" or "File.esp:0x123".
-FormName ReadForm(const toml::value& v, const WorldSetup& world, const std::string& field) {
+FormName ReadForm(const TomlValue& v, const WorldSetup& world, const std::string& field) {
   const std::string text = Text(v, field);
   if (text == "keyword") return OfFile(v, world, kBaseGameFileName, kKeywordLocalId, field);
   if (text == "marker") return OfFile(v, world, kPluginFileName, kMarkerLocalId, field);
@@ -81,20 +81,20 @@ FormName ReadForm(const toml::value& v, const WorldSetup& world, const std::stri
        "one of: keyword, marker, other, none, or FILE:0xID with one to six hex digits, not all 0");
 }
 
-std::vector<FormName> ReadForms(const toml::value& v, const WorldSetup& world,
+std::vector<FormName> ReadForms(const TomlValue& v, const WorldSetup& world,
                                 const std::string& field) {
   std::vector<FormName> forms;
-  for (const toml::value& item : Array(v, field)) forms.push_back(ReadForm(item, world, field));
+  for (const TomlValue& item : Array(v, field)) forms.push_back(ReadForm(item, world, field));
   return forms;
 }
 
 // The words of the added-form list as the game may hold them, each checked against what the
 // world's memory holds: an array list's count no longer than its array, the single-element flag
 // set in a single list's allocation word and clear in an array list's.
-void ReadAddedWords(const toml::value& t, ActorSetup& actor) {
+void ReadAddedWords(const TomlValue& t, ActorSetup& actor) {
   const bool single = actor.singleAddedForm.has_value();
-  if (t.contains("added-data")) {
-    const toml::value& v = t.at("added-data");
+  if (t.Contains("added-data")) {
+    const TomlValue& v = t.At("added-data");
     if (Text(v, "actor.added-data") != "none") {
       Fail(v, "actor.added-data can only be \"none\"", "the list's data word as none");
     }
@@ -103,8 +103,8 @@ void ReadAddedWords(const toml::value& t, ActorSetup& actor) {
     }
     actor.addedDataNone = true;
   }
-  if (t.contains("added-allocation")) {
-    const toml::value& v = t.at("added-allocation");
+  if (t.Contains("added-allocation")) {
+    const TomlValue& v = t.At("added-allocation");
     const std::uint32_t word = Word(v, "actor.added-allocation");
     if (single && !(word & kSingleElement)) {
       Fail(v, "actor.added-allocation of a single added-form lacks bit 31",
@@ -116,8 +116,8 @@ void ReadAddedWords(const toml::value& t, ActorSetup& actor) {
     }
     actor.addedAllocation = word;
   }
-  if (t.contains("added-count")) {
-    const toml::value& v = t.at("added-count");
+  if (t.Contains("added-count")) {
+    const TomlValue& v = t.At("added-count");
     const std::uint32_t count = Word(v, "actor.added-count");
     if (!single && !actor.addedDataNone && count > actor.addedForms.size()) {
       Fail(v,
@@ -129,26 +129,26 @@ void ReadAddedWords(const toml::value& t, ActorSetup& actor) {
   }
 }
 
-ActorSetup ReadActor(const toml::value& t, const WorldSetup& world, LineCounter& lines) {
+ActorSetup ReadActor(const TomlValue& t, const WorldSetup& world) {
   Table(t, "each [[actor]]");
   AllowKeys(t,
             {"name", "npc", "race-keywords", "race-keyword-count", "added-forms", "added-form",
              "added-count", "added-allocation", "added-data", "script-object"},
             "an [[actor]]");
-  if (!t.contains("name")) Fail(t, "an [[actor]] needs \"name\"", "no \"name\" here");
+  if (!t.Contains("name")) Fail(t, "an [[actor]] needs \"name\"", "no \"name\" here");
   ActorSetup actor;
-  actor.name = Text(t.at("name"), "actor.name");
-  actor.line = lines.LineOf(t.at("name"));
-  if (actor.name.empty()) Fail(t.at("name"), "actor.name must not be empty", "\"\" is no actor");
+  actor.name = Text(t.At("name"), "actor.name");
+  actor.line = t.At("name").line;
+  if (actor.name.empty()) Fail(t.At("name"), "actor.name must not be empty", "\"\" is no actor");
   if (FindActor(world, actor.name)) {
-    Fail(t.at("name"), "a second actor named \"" + Quoted(actor.name) + "\"", "names must differ");
+    Fail(t.At("name"), "a second actor named \"" + Quoted(actor.name) + "\"", "names must differ");
   }
-  if (t.contains("npc")) actor.npc = Boolean(t.at("npc"), "actor.npc");
-  if (t.contains("race-keywords")) {
-    actor.raceKeywords = ReadForms(t.at("race-keywords"), world, "actor.race-keywords");
+  if (t.Contains("npc")) actor.npc = Boolean(t.At("npc"), "actor.npc");
+  if (t.Contains("race-keywords")) {
+    actor.raceKeywords = ReadForms(t.At("race-keywords"), world, "actor.race-keywords");
   }
-  if (t.contains("race-keyword-count")) {
-    const toml::value& v = t.at("race-keyword-count");
+  if (t.Contains("race-keyword-count")) {
+    const TomlValue& v = t.At("race-keyword-count");
     const std::size_t held = actor.raceKeywords ? actor.raceKeywords->size() : 0;
     const std::uint32_t count = Word(v, "actor.race-keyword-count");
     if (!actor.raceKeywords || count > held) {
@@ -159,30 +159,30 @@ ActorSetup ReadActor(const toml::value& t, const WorldSetup& world, LineCounter&
     }
     actor.raceKeywordCount = count;
   }
-  if (t.contains("added-forms") && t.contains("added-form")) {
-    Fail(t.at("added-form"), "an actor has added-forms or added-form, not both", "choose one");
+  if (t.Contains("added-forms") && t.Contains("added-form")) {
+    Fail(t.At("added-form"), "an actor has added-forms or added-form, not both", "choose one");
   }
-  if (t.contains("added-forms")) {
-    actor.addedForms = ReadForms(t.at("added-forms"), world, "actor.added-forms");
+  if (t.Contains("added-forms")) {
+    actor.addedForms = ReadForms(t.At("added-forms"), world, "actor.added-forms");
   }
-  if (t.contains("added-form")) {
-    actor.singleAddedForm = ReadForm(t.at("added-form"), world, "actor.added-form");
+  if (t.Contains("added-form")) {
+    actor.singleAddedForm = ReadForm(t.At("added-form"), world, "actor.added-form");
   }
   ReadAddedWords(t, actor);
-  if (t.contains("script-object")) {
-    actor.scriptObject = Bounded(t.at("script-object"), "actor.script-object", 0, 1000);
+  if (t.Contains("script-object")) {
+    actor.scriptObject = Bounded(t.At("script-object"), "actor.script-object", 0, 1000);
   }
   return actor;
 }
 
-QuestSetup ReadQuest(const toml::value& t, const WorldSetup& world) {
+QuestSetup ReadQuest(const TomlValue& t, const WorldSetup& world) {
   Table(t, "[quest]");
   AllowKeys(t, {"flags", "state", "aliases"}, "[quest]");
   NeedIdsOf(t, world, kPluginFileName, "[quest] (the controller quest)");
   QuestSetup quest;
-  if (t.contains("flags")) quest.flags = Bounded(t.at("flags"), "quest.flags", 0, 0xFFFF);
-  if (t.contains("state")) quest.state = Word(t.at("state"), "quest.state");
-  if (t.contains("aliases")) quest.aliases = Bounded(t.at("aliases"), "quest.aliases", 0, 64);
+  if (t.Contains("flags")) quest.flags = Bounded(t.At("flags"), "quest.flags", 0, 0xFFFF);
+  if (t.Contains("state")) quest.state = Word(t.At("state"), "quest.state");
+  if (t.Contains("aliases")) quest.aliases = Bounded(t.At("aliases"), "quest.aliases", 0, 64);
   return quest;
 }
 
@@ -190,8 +190,8 @@ QuestSetup ReadQuest(const toml::value& t, const WorldSetup& world) {
 // first entry of its name, so an entry written twice is a list the game may meet; an entry that
 // differs from another in the case of its letters alone names the same file in a form, and is
 // taken for a mistake.
-void ReadLoadOrder(const toml::value& order, const std::vector<std::string>& names) {
-  const toml::array& items = order.as_array();
+void ReadLoadOrder(const TomlValue& order, const std::vector<std::string>& names) {
+  const std::vector<TomlValue>& items = order.items;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string& name = names[i];
     if (name.size() > kLongestName) Fail(items[i], "a file name is too long", "at most 259 bytes");
@@ -208,7 +208,7 @@ void ReadLoadOrder(const toml::value& order, const std::vector<std::string>& nam
   }
 }
 
-std::vector<std::string> ReadFiles(const toml::value& order, const std::string& field) {
+std::vector<std::string> ReadFiles(const TomlValue& order, const std::string& field) {
   Array(order, field + " (files)", kMostNodes);
   std::vector<std::string> files = Lines(order, field);
   ReadLoadOrder(order, files);
@@ -218,11 +218,12 @@ std::vector<std::string> ReadFiles(const toml::value& order, const std::string& 
 }  // namespace
 
 // The data handler's list replaced, as when files come and go: the forms keep their ids.
-void ReadLoadOrderStep(const toml::value& t, Step& step) {
+void ReadLoadOrderStep(const TomlValue& t, Step& step) {
   AllowKeys(t, {"do", "files"}, "a load-order step");
-  if (!t.contains("files"))
-    Fail(t.at("do"), "a load-order step needs \"files\"", "no \"files\" here");
-  step.loadOrder = ReadFiles(t.at("files"), "step.files");
+  if (!t.Contains("files")) {
+    Fail(t.At("do"), "a load-order step needs \"files\"", "no \"files\" here");
+  }
+  step.loadOrder = ReadFiles(t.At("files"), "step.files");
 }
 
 const ActorSetup* FindActor(const WorldSetup& world, const std::string& name) {
@@ -232,21 +233,25 @@ const ActorSetup* FindActor(const WorldSetup& world, const std::string& name) {
   return nullptr;
 }
 
-WorldSetup ReadWorld(const toml::value& doc) {
+WorldSetup ReadWorld(const TomlValue& doc) {
   WorldSetup world;
-  if (doc.contains("world")) {
-    const toml::value& t = Table(doc.at("world"), "[world]");
-    AllowKeys(t, {"load-order"}, "[world]");
-    if (t.contains("load-order"))
-      world.loadOrder = ReadFiles(t.at("load-order"), "world.load-order");
-  }
-  if (doc.contains("actor")) {
-    LineCounter lines;
-    for (const toml::value& t : Array(doc.at("actor"), "actor, [[actor]],", limits::kActors)) {
-      world.actors.push_back(ReadActor(t, world, lines));
+  if (doc.Contains("world")) {
+    const TomlValue& t = Table(doc.At("world"), "[world]");
+    AllowKeys(t, {"load-order", "fixed-string-raises"}, "[world]");
+    if (t.Contains("load-order")) {
+      world.loadOrder = ReadFiles(t.At("load-order"), "world.load-order");
+    }
+    // Held against the steps and the runtime once both are read.
+    if (t.Contains("fixed-string-raises")) {
+      world.fixedStringRaises = Word(t.At("fixed-string-raises"), "world.fixed-string-raises");
     }
   }
-  if (doc.contains("quest")) world.quest = ReadQuest(doc.at("quest"), world);
+  if (doc.Contains("actor")) {
+    for (const TomlValue& t : Array(doc.At("actor"), "actor, [[actor]],", limits::kActors)) {
+      world.actors.push_back(ReadActor(t, world));
+    }
+  }
+  if (doc.Contains("quest")) world.quest = ReadQuest(doc.At("quest"), world);
   return world;
 }
 

@@ -149,8 +149,9 @@ ScriptBalances Script::Balances() const {
       b.classReferences += static_cast<const SimClass*>(memory)->info.refCount;
       continue;
     }
-    const ScriptObject& object = static_cast<const SimObject*>(memory)->record;
-    const std::uint32_t word = std::atomic_ref<const std::uint32_t>(object.lockWord).load();
+    // The heap holds the objects the machine made, so they are not const; the key only is.
+    ScriptObject& object = static_cast<SimObject*>(const_cast<void*>(memory))->record;
+    const std::uint32_t word = std::atomic_ref<std::uint32_t>(object.lockWord).load();
     ++b.liveObjects;
     --b.classReferences;
     b.lockReferences += word & ~kBusy;

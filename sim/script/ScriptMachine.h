@@ -29,6 +29,9 @@ struct ScriptFaults {
   std::optional<ObjectHandle> createdHandle;  // CreateHandle gives this one, for any object
   std::optional<std::uint32_t> assignedType;  // AssignValue writes this type word instead
   std::optional<std::uint32_t> argListRoom;   // ResizeArgList leaves at most this many values
+  // The first this many constructions of a FixedString raise, the game's way (GameExceptions.h),
+  // before they write anything; counted down by each, on any thread.
+  std::uint32_t constructionRaises = 0;
 };
 
 // How much the machine keeps of what it sees; benchmarks and long runs keep only the counts.

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "sim/GameExceptions.h"
 #include "sim/Operations.h"
 #include "sim/script/ScriptState.h"
 
@@ -25,6 +26,15 @@ void LingerOnTheFirstCall() {
   while (std::chrono::steady_clock::now() < until) YieldThread();
 }
 
+// One of the constructions the scenario makes raise, if any is left.
+bool TakeRaise() {
+  std::atomic_ref<std::uint32_t> left(TheScript().faults().constructionRaises);
+  std::uint32_t n = left.load();
+  while (n > 0 && !left.compare_exchange_weak(n, n - 1)) {
+  }
+  return n > 0;
+}
+
 }  // namespace
 
 }  // namespace sim::script
@@ -36,6 +46,7 @@ FixedString* SIM_THISCALL ConstructFixedString(FixedString* self, const char* te
                 {ScriptOp::kConstructFixedString, self, 0, reinterpret_cast<std::uintptr_t>(text)});
   if (!text) script::Error("a fixed string constructed from no text");
   script::LingerOnTheFirstCall();
+  if (script::TakeRaise()) RaiseGameException();
   self->data = script::Intern(text);
   return self;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the shipped DLL as the script extender will see it: a 32-bit PE whose export table is
 # named Velkarn.dll and holds exactly the two entry points under plain names, importing only
-# from system DLLs. Usage: check-dll.sh PATH/TO/Velkarn.dll
+# from system DLLs, whose header asks for no newer Windows than XP (5.1), which the game runs on,
+# and whose table of the runtime's addresses is read-only data that no code of the DLL fills.
+# Usage: check-dll.sh PATH/TO/Velkarn.dll (the PDB beside it is read when there is one)
 set -euo pipefail
 dll=$1
 dump=$(i686-w64-mingw32-objdump -p "$dll")
@@ -26,5 +28,31 @@ while read -r dllName; do
     *) fail "imports from $dllName, which is not a system DLL" ;;
   esac
 done < <(awk '/DLL Name:/ { print $3 }' <<<"$dump")
+
+# An XP loader refuses an image whose subsystem or OS version is above its own.
+for field in Subsystem:subsystem OSystem:OS; do
+  major=$(awk -v f="Major${field%:*}Version" '$1 == f { print $2 }' <<<"$dump")
+  minor=$(awk -v f="Minor${field%:*}Version" '$1 == f { print $2 }' <<<"$dump")
+  if [[ ! $major =~ ^[0-9]+$ || ! $minor =~ ^[0-9]+$ ]]; then
+    fail "no ${field#*:} version in the header"
+  elif ((major > 5 || (major == 5 && minor > 1))); then
+    fail "the header asks for ${field#*:} version $major.$minor: Windows XP (5.1) refuses it"
+  fi
+done
+
+# The table of the runtime's addresses is constant: the loader relocates it with the image, and
+# nothing runs to fill it before the script extender's first call.
+pdb=${dll%.dll}.pdb
+if [[ -f $pdb ]]; then
+  # Each dump is read whole before awk stops early: a dumper still writing would fail on the
+  # closed pipe, and the pipeline with it.
+  globals=$(llvm-pdbutil-14 dump -globals "$pdb")
+  number=$(awk '/S_GDATA32 .*`gRuntime`/ { getline; match($0, /addr = [0-9]+/); print substr($0, RSTART + 7, RLENGTH - 7) + 0; exit }' <<<"$globals")
+  headers=$(llvm-pdbutil-14 dump -section-headers "$pdb")
+  section=$(awk -v n="#${number:-none}" '$1 == "SECTION" && $3 == n { getline; print $1; exit }' <<<"$headers")
+else
+  section=$(i686-w64-mingw32-nm "$dll" | awk '$3 == "_gRuntime" { print ($2 ~ /^[Rr]$/ ? ".rdata" : "type " $2); exit }')
+fi
+[[ $section == .rdata ]] || fail "the runtime table gRuntime is not read-only data (${section:-not found})"
 
 exit $status

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the shipped DLL and its PDB as a crash logger or debugger reads them: the DLL's debug
 # directory names the PDB by file name alone, with the PDB's own GUID and age; the PDB holds the
-# plugin's functions, their source lines and its types; the DLL carries no DWARF and no symbol
-# table; neither file holds a path of the tree or the folder it was built in.
+# plugin's functions, their source lines and its types, and no function of its own that nothing
+# in the DLL reaches (a helper of the tests); the DLL carries no DWARF and no symbol table;
+# neither file holds a path of the tree or the folder it was built in.
 # Usage: check-pdb.sh PATH/TO/Velkarn.dll PATH/TO/Velkarn.pdb SOURCE_DIR BUILD_DIR
 set -euo pipefail
 dll=$1 pdb=$2 source_dir=$3 build_dir=$4
@@ -48,6 +49,11 @@ types=$(llvm-pdbutil-14 dump -types "$pdb")
 for type in CombatEventHandler TESCombatEvent ScriptObject PluginDescriptor; do
   grep -qE "LF_(STRUCTURE|CLASS) .*\`$type\`" <<<"$types" || fail "the PDB has no type $type"
 done
+
+# The DLL holds the product only: each of its own functions is reached from the rest of it.
+unreferenced=$("$(dirname "$0")/unreferenced-functions.sh" "$dll") ||
+  fail "the DLL's functions could not be listed"
+[[ -z $unreferenced ]] || fail "nothing in the DLL reaches $(tr '\n' ' ' <<<"$unreferenced")"
 
 for file in "$dll" "$pdb"; do
   for dir in "$source_dir" "$build_dir"; do

@@ -38,6 +38,8 @@ functions() {
     i686-w64-mingw32-nm -n -C --defined-only "$dll" | while read -r address type name; do
       [[ $type == [tT] ]] || continue
       clone=""
+      # A fastcall function's name is decorated around its mangled name, which nm leaves as it is.
+      [[ $name =~ ^@(_Z.*)@[0-9]+$ ]] && name=$(i686-w64-mingw32-c++filt "_${BASH_REMATCH[1]}")
       [[ $name =~ \[clone\ (\.[a-z0-9.]+)\]$ ]] && clone=${BASH_REMATCH[1]}
       name=${name//"(anonymous namespace)"/"\`anonymous namespace'"}
       [[ $name == .* ]] || name=${name%%(*}$clone

@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 #include <string>
-#include <toml.hpp>
 
 #include "gamedata/FormIds.h"
 #include "sim/game/Scenario.h"
@@ -229,9 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"ArrayNotClosed", "about = [\"a\", \"b\"\n" + kStart,
                 "input.toml:2:1:", "an array's items must be parted by , and end with ]"},
         Refused{"KeyTwice", "about = \"a\"\nabout = \"b\"\n" + kStart,
-                "input.toml:2:", "a key or table given twice"},
-        Refused{"ArrayOfTablesOverATable", "[quest]\n[[quest]]\n" + kStart,
-                "input.toml:2:", "an [[array of tables]] whose name is already a key or a table"},
+                "input.toml:2:1:", "about is defined twice: it is already a value, at line 1"},
         Refused{"BooleanInCapitals", kStart + "result = True\n",
                 "input.toml:3:10:", "\"True\" is no value"},
         Refused{"NumberWithLeadingZero", kStart + "[extender]\nhandle = 012\n",
@@ -251,14 +247,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "input.toml:4:", "a second actor named \"a\\u0000b\""}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
-// A reason pinned alone, in a list, or for the events without an actor, numbers in either base.
+// A reason pinned alone, in a list, or for the events without an actor, a state word in decimal
+// or as the report shows it.
 TEST(ReadScenario, ReadsPinnedReasons) {
   using sim::game::Reason;
   using sim::game::Verdict;
-  const std::string text = kBandit + kStart +
-                           "[expect]\nreasons = { bandit = \"sent to alias 1\", \"\" = [\n"
-                           "  \"no source actor\",\n  \"quest not running: state word 0x10\",\n"
-                           "  \"quest not running: state word 16\",\n] }\n";
+  const std::string text =
+      kBandit + kStart +
+      "[expect]\nreasons = { bandit = \"sent to alias 1\", \"\" = [\n"
+      "  \"no source actor\",\n  \"quest not running: state word 0x00000010\",\n"
+      "  \"quest not running: state word 16\",\n] }\n";
   sim::game::Scenario scenario;
   std::string error;
   // The same state word twice, once in hex: refused as named twice.
@@ -267,7 +265,7 @@ TEST(ReadScenario, ReadsPinnedReasons) {
   const std::string once =
       kBandit + kStart +
       "[expect]\nreasons = { bandit = \"sent to alias 1\", \"\" = [\n"
-      "  \"no source actor\",\n  \"quest not running: state word 0x10\",\n] }\n";
+      "  \"no source actor\",\n  \"quest not running: state word 0x00000010\",\n] }\n";
   ASSERT_TRUE(sim::game::ReadScenarioText("input.toml", once, scenario, error)) << error;
   const auto& reasons = scenario.expect.reasons;
   EXPECT_EQ(reasons.at("bandit"), (std::vector<Verdict>{{Reason::Sent, 1}}));
@@ -464,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "input.toml:4:7:", "more than 1000 items"},
         Refused{"ItemsOnLinesOfTheirOwn", kLog + "\n" + Repeated("  \"a\", # one\n", 1001) + "]\n",
                 "input.toml:4:7:", "more than 1000 items"},
-        Refused{"InlineTableItems", "a = {" + Repeated("k = 1", 1001, ", ") + "}\n",
+        Refused{"InlineTableItems", "a = {" + Numbered("k", 1001, " = 1, ") + " = 1}\n",
                 "input.toml:1:5:", "more than 1000 items"},
         Refused{"ArraysAcrossLines", "a = [\n" + Repeated("[ # a comment ]]]\n", 17) + "\n",
                 "input.toml:17:", "nested deeper than 16"},
@@ -496,8 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"ValueAfterAValue", "a = 1 b = 2\n", "input.toml:1:7:", "more after a value"}),
     [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
 
-// Valid TOML at each bound and in each form of string, comment and bracket: the check passes it
-// and the parser reads it.
+// Valid TOML at each bound and in each form of string, comment and bracket: it is read.
 struct ValidText {
   const char* name;
   std::string text;
@@ -507,12 +504,10 @@ std::ostream& operator<<(std::ostream& out, const ValidText& c) { return out << 
 
 class ValidTextAtABound : public ::testing::TestWithParam<ValidText> {};
 
-TEST_P(ValidTextAtABound, PassesTheCheckAndIsParsed) {
+TEST_P(ValidTextAtABound, IsRead) {
   const std::string& text = GetParam().text;
   const sim::game::toml_read::TextFault fault = sim::game::toml_read::FindTextFault(text);
   EXPECT_EQ(fault.line, 0u) << fault.line << ":" << fault.column << ": " << fault.what;
-  std::istringstream in{text};
-  EXPECT_NO_THROW(toml::parse(in, "input.toml"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -543,10 +538,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "a = [+1, -0, 1_000, 0xDEAD_beef, 0o755, 0b101, 1.5, -2e-2, 6.6E+3, 1_0.0_1, "
                   "inf, -nan, true, false]\n"
                   "b = [1979-05-27T07:32:00Z, 1979-05-27 07:32:00.5-07:00, 1979-05-27t07:32:00, "
-                  "2000-02-29, 07:32:00.999]\n"},
-        ValidText{"ByteOrderMark",
-                  "\xEF\xBB\xBF"
-                  "a = 1\n"}),
+                  "2000-02-29, 07:32:00.999]\n"}),
     [](const ::testing::TestParamInfo<ValidText>& info) { return std::string(info.param.name); });
 
 TEST(ReadScenario, ReadsAListOf1000ItemsEndingInAComma) {

@@ -195,7 +195,7 @@ TEST_F(CombatHandlerTest, TheEventNameIsBuiltOnceAndKept) {
   Combat(actor);
   Combat(actor);
   EXPECT_LE(sim::TheScript().Counts().constructFixedString, 1u);
-  EXPECT_STREQ(TheEventName().data, "VK_OnCombat");
+  EXPECT_STREQ(gEventName.data, "VK_OnCombat");
 }
 
 TEST_F(CombatHandlerTest, ReturnsZeroOnEveryPath) {

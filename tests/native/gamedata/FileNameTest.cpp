@@ -16,21 +16,11 @@ struct NameCase {
   std::string what;
 };
 
-// The entry's name field, whole, as the mod list keeps it: the word compare reads past the NUL.
-bool Matches(const KnownFileName& known, const char* wanted, const NameCase& c,
-             const char* afterNul) {
-  ModEntry entry{};
-  std::strcpy(entry.name, c.listed.c_str());
-  std::strcpy(entry.name + c.listed.size() + 1, afterNul);
-  EXPECT_EQ(SameFileName(entry.name, wanted), c.matches) << "the byte-wise compare disagrees";
-  return known.Matches(entry.name);
-}
-
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The cases for a known name, made from the name itself: its letters in other cases, every
-// shorter and a longer name, and names that differ from it in one byte in the ways a word-wise
-// compare could miss.
+// The cases for a name, made from the name itself: its letters in other cases, every shorter
+// and a longer name, and names that differ from it in one byte: bit 5, which folds letters
+// only, and bit 7, which makes a letter no ASCII letter.
 std::vector<NameCase> CasesFor(const std::string& name) {
   std::vector<NameCase> cases = {{name, true, "as written"}, {"", false, "empty"}};
   std::string upper = name, lower = name, mixed = name;
@@ -63,17 +53,17 @@ std::vector<NameCase> CasesFor(const std::string& name) {
   return cases;
 }
 
-// Four bytes at a time, a name known at build time compares as SameFileName does.
-TEST(KnownFileName, ComparesAsSameFileName) {
-  const struct {
-    const KnownFileName& known;
-    const char* name;
-  } knownNames[] = {{kPluginFile, kPluginFileName}, {kBaseGameFile, kBaseGameFileName}};
-  for (const auto& known : knownNames) {
-    for (const NameCase& c : CasesFor(known.name)) {
-      SCOPED_TRACE(std::string(known.name) + ": " + c.what + ", \"" + c.listed + "\"");
-      EXPECT_EQ(Matches(known.known, known.name, c, ""), c.matches);
-      EXPECT_EQ(Matches(known.known, known.name, c, "garbage"), c.matches);
+// Both ways round, against the name field whole as the mod list keeps it: what follows the NUL
+// is no part of the name.
+TEST(SameFileName, IgnoresTheCaseOfAsciiLettersOnly) {
+  for (const char* name : {kPluginFileName, kBaseGameFileName}) {
+    for (const NameCase& c : CasesFor(name)) {
+      SCOPED_TRACE(std::string(name) + ": " + c.what + ", \"" + c.listed + "\"");
+      ModEntry entry{};
+      std::strcpy(entry.name, c.listed.c_str());
+      std::strcpy(entry.name + c.listed.size() + 1, "garbage");
+      EXPECT_EQ(SameFileName(entry.name, name), c.matches);
+      EXPECT_EQ(SameFileName(name, entry.name), c.matches);
     }
   }
 }

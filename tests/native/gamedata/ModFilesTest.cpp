@@ -39,13 +39,6 @@ const std::string kPluginSwapped = SwappedCase(kPluginFileName);
 const std::string kPluginLonger = std::string(kPluginFileName) + "2";
 const std::string kPluginShorter(kPluginFileName, sizeof kPluginFileName - 2);
 
-// The plugin's own walks compare with the names it knows when it is built, not with a text.
-const KnownFileName* KnownAs(const std::string& name) {
-  if (name == kPluginFileName) return &kPluginFile;
-  if (name == kBaseGameFileName) return &kBaseGameFile;
-  return nullptr;
-}
-
 // The position walk ends at the first node without an entry; the entry walk passes over it.
 TEST_P(ModListWalks, FindPositionAndEntry) {
   const WalkCase& c = GetParam();
@@ -53,10 +46,6 @@ TEST_P(ModListWalks, FindPositionAndEntry) {
   EXPECT_EQ(FindModIndex(world.TheDataHandler(), c.wanted), c.index);
   const ModEntry* expected = c.entry < 0 ? nullptr : entries[c.entry];
   EXPECT_EQ(FindModEntry(FirstModNode(world.TheDataHandler()), c.wanted), expected);
-  if (const KnownFileName* known = KnownAs(c.wanted)) {
-    EXPECT_EQ(FindModIndex(world.TheDataHandler(), *known), c.index);
-    EXPECT_EQ(FindModEntry(FirstModNode(world.TheDataHandler()), *known), expected);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,8 +109,6 @@ TEST_P(LongModList, FileAtPosition255OrBeyondIsNotFound) {
   const int expected = position < 255 ? position : 0xFF;
   EXPECT_EQ(FindModIndex(world.TheDataHandler(), kPluginFileName), expected);
   EXPECT_EQ(FindModEntry(FirstModNode(world.TheDataHandler()), kPluginFileName), plugin);
-  EXPECT_EQ(FindModIndex(world.TheDataHandler(), kPluginFile), expected);
-  EXPECT_EQ(FindModEntry(FirstModNode(world.TheDataHandler()), kPluginFile), plugin);
 
   TESForm* quest = GetControllerQuest();
   if (position < 255) {

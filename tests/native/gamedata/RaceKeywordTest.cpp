@@ -59,7 +59,6 @@ class RaceKeyword : public fixtures::WorldTest {
     copy = world.NewForm(kKeywordId);
     keyword = world.NewForm(kKeywordId);  // the one the lookup gives
     other = world.NewForm(0x00013746);
-    gPluginGlobals.keywordFormId = kKeywordId;
   }
   TESRace* RaceWith(const std::vector<Kw>& kws) {
     std::vector<TESForm*> forms;
@@ -93,7 +92,7 @@ TEST_P(RaceKeywords, ScansTheRaceKeywordsByPointer) {
   const RaceCase& c = GetParam();
   TESRace* race = RaceWith(c.keywords);
   Actor* actor = fixtures::ActorWithRace(race);
-  EXPECT_EQ(RaceHasKeyword(fixtures::NpcOf(actor)), c.expected);
+  EXPECT_EQ(RaceHasKeyword(*fixtures::NpcOf(actor), kKeywordId), c.expected);
   ExpectOneCastOf(race);
   EXPECT_THAT(world.seen.lookups, ElementsAre(kKeywordId));
 }
@@ -111,49 +110,40 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RaceKeyword, CountBoundsTheScan) {
   TESRace* race = world.NewRace();
   world.GiveKeywords(race, {other, keyword})->count = 1;
-  EXPECT_FALSE(RaceHasKeyword(fixtures::NpcOf(fixtures::ActorWithRace(race))));
+  EXPECT_FALSE(RaceHasKeyword(*fixtures::NpcOf(fixtures::ActorWithRace(race)), kKeywordId));
   world.GiveKeywords(race, {keyword})->count = 0;
-  EXPECT_FALSE(RaceHasKeyword(fixtures::NpcOf(fixtures::ActorWithRace(race))));
+  EXPECT_FALSE(RaceHasKeyword(*fixtures::NpcOf(fixtures::ActorWithRace(race)), kKeywordId));
 }
 
 TEST_F(RaceKeyword, LookupYieldingNoneNeverMatches) {
   world.Forget(kKeywordId);
   TESRace* race = RaceWith({Kw::None, Kw::Keyword, Kw::None});
-  EXPECT_FALSE(RaceHasKeyword(fixtures::NpcOf(fixtures::ActorWithRace(race))));
+  EXPECT_FALSE(RaceHasKeyword(*fixtures::NpcOf(fixtures::ActorWithRace(race)), kKeywordId));
   EXPECT_THAT(world.seen.lookups, ElementsAre(kKeywordId));
 }
 
 TEST_F(RaceKeyword, LookupAskedOnEveryCall) {
   TESNPC* npc = fixtures::NpcOf(fixtures::ActorWithRace(RaceWith({Kw::Keyword})));
-  EXPECT_TRUE(RaceHasKeyword(npc));
-  EXPECT_TRUE(RaceHasKeyword(npc));
+  EXPECT_TRUE(RaceHasKeyword(*npc, kKeywordId));
+  EXPECT_TRUE(RaceHasKeyword(*npc, kKeywordId));
   EXPECT_THAT(world.seen.lookups, ElementsAre(kKeywordId, kKeywordId));
 }
 
-TEST_F(RaceKeyword, NoNpcOrNoKeywordIdReadsNothing) {
-  EXPECT_FALSE(RaceHasKeyword(nullptr));
-  gPluginGlobals.keywordFormId = 0;
-  TESNPC* npc = fixtures::NpcOf(fixtures::ActorWithRace(RaceWith({Kw::Keyword})));
-  EXPECT_FALSE(RaceHasKeyword(npc));
-  EXPECT_TRUE(world.seen.casts.empty());
-  EXPECT_TRUE(world.seen.lookups.empty());
-}
-
 TEST_F(RaceKeyword, NpcWithoutRaceIsNotCast) {
-  EXPECT_FALSE(RaceHasKeyword(fixtures::NpcOf(fixtures::ActorWithRace(nullptr))));
+  EXPECT_FALSE(RaceHasKeyword(*fixtures::NpcOf(fixtures::ActorWithRace(nullptr)), kKeywordId));
   EXPECT_TRUE(world.seen.casts.empty());
   EXPECT_TRUE(world.seen.lookups.empty());
 }
 
 TEST_F(RaceKeyword, RaceWithoutComponentOrArrayIsNotLookedUp) {
   TESRace* bare = world.NewRace();
-  EXPECT_FALSE(RaceHasKeyword(fixtures::NpcOf(fixtures::ActorWithRace(bare))));
+  EXPECT_FALSE(RaceHasKeyword(*fixtures::NpcOf(fixtures::ActorWithRace(bare)), kKeywordId));
   ExpectOneCastOf(bare);
 
   world.seen = {};
   TESRace* noArray = world.NewRace();
   world.GiveKeywords(noArray, {})->count = 2;
-  EXPECT_FALSE(RaceHasKeyword(fixtures::NpcOf(fixtures::ActorWithRace(noArray))));
+  EXPECT_FALSE(RaceHasKeyword(*fixtures::NpcOf(fixtures::ActorWithRace(noArray)), kKeywordId));
   ExpectOneCastOf(noArray);
   EXPECT_TRUE(world.seen.lookups.empty());
 }

@@ -44,6 +44,26 @@ TEST_F(PackActorValueTest, ExistingObjectIsStoredWithOneMoreLock) {
   ExpectBalanced();
 }
 
+// Finding the object takes its count to the top, where the destination's lock is refused: the
+// destination stays none, and the object loses only the finder's reference.
+TEST_F(PackActorValueTest, LockRefusedAtTheTopCountLeavesDestinationNone) {
+  ScriptObject* object = script().AddObject(&actor, kLockCountMax - 1);
+  ScriptValue destination{};
+
+  PackActorValue(registry(), &destination, &actor);
+
+  EXPECT_EQ(destination.type, ScriptType::kNone);
+  EXPECT_EQ(destination.data, 0u);
+  EXPECT_EQ(object->lockWord, kLockCountMax - 1);
+  EXPECT_EQ(script().Counts().destroyScriptObject, 0u);
+
+  // The game's references but two are given back at once, as they were taken.
+  object->lockWord = 2;
+  script().Unlock(object);
+  script().Unlock(object);
+  ExpectBalanced();
+}
+
 TEST_F(PackActorValueTest, NewObjectIsCreatedBoundAndStoredAtItsCreatedCount) {
   ScriptValue destination{};
 

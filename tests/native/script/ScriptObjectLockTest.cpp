@@ -13,22 +13,25 @@ struct LockCase {
   std::uint32_t from;
   std::uint32_t to;
   std::uint32_t addHandleRefs;
+  bool taken;
 };
 
 TEST_F(ScriptObjectLockTest, LockTakesOneReferenceAndAddsTheHandleReferenceAtOne) {
   const LockCase cases[] = {
-      {0, 1, 0},
-      {1, 2, 1},
-      {2, 3, 0},
-      {5, 6, 0},
-      {kLockCountMax, kLockCountMax, 0},  // left as it is: the next count would read as busy
+      {0, 1, 0, true},
+      {1, 2, 1, true},
+      {2, 3, 0, true},
+      {5, 6, 0, true},
+      {kLockCountMax - 1, kLockCountMax, 0, true},
+      // Refused, and left as it is: the next count would read as busy.
+      {kLockCountMax, kLockCountMax, 0, false},
   };
   for (const LockCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.from);
     script().Reset();
     ScriptObject* object = script().AddObject(&actor, c.from);
 
-    LockScriptObject(object);
+    EXPECT_EQ(LockScriptObject(object), c.taken);
 
     EXPECT_EQ(object->lockWord, c.to);
     const sim::ScriptCounts counts = script().Counts();
