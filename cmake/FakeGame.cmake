@@ -2,7 +2,7 @@
 # game and the scenario runner) does the work and loads the shipped Velkarn.dll unchanged.
 
 file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/game/*.cpp)
-add_library(FakeHost SHARED ${SIM_SOURCES} ${FAKE_GAME_SOURCES})
+add_library(FakeHost SHARED $<TARGET_OBJECTS:velkarn_sim_win> ${FAKE_GAME_SOURCES})
 set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})

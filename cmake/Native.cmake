@@ -10,27 +10,34 @@ if(VK_FUZZ)
   include(cmake/Fuzz.cmake)
   return()
 endif()
+# The code under test is optimised as it runs; the tests' own code is not: the sanitizers check
+# it all the same, and optimising GoogleTest's expanded assertions took most of the build's time.
+set(TESTED_OPTIMIZE -O1)
+set(TEST_CODE_OPTIMIZE -O0)
 if(VK_BENCH)
-  add_compile_options(-m32 -g -O2 -fno-pie -maccumulate-outgoing-args)
+  set(TESTED_OPTIMIZE -O2)
+  add_compile_options(-m32 -g -fno-pie -maccumulate-outgoing-args)
   add_link_options(-m32 -no-pie)
 elseif(NOT VK_SANITIZE)
-  add_compile_options(-m32 -g -O1 -fno-omit-frame-pointer)
+  add_compile_options(-m32 -g -fno-omit-frame-pointer)
   add_compile_definitions(VK_RACE_ANNOTATIONS)
   add_link_options(-m32)
 else()
   set(SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_compile_options(-m32 -g -O1 ${SANITIZE})
+  add_compile_options(-m32 -g ${SANITIZE})
   add_link_options(-m32 ${SANITIZE})
 endif()
 link_directories(/usr/lib/i386-linux-gnu)
 
 add_library(velkarn_logic STATIC ${PRODUCT_SOURCES})
+target_compile_options(velkarn_logic PRIVATE ${TESTED_OPTIMIZE})
 target_include_directories(velkarn_logic PUBLIC ${CMAKE_SOURCE_DIR})
 # The simulated machine's Windows calls stand in for the system's.
 target_include_directories(velkarn_logic SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/sim/native/include)
 
 file(GLOB SIM_NATIVE_SOURCES CONFIGURE_DEPENDS sim/native/*.cpp sim/substitute/*.cpp)
 add_library(velkarn_sim STATIC ${SIM_SOURCES} ${SIM_NATIVE_SOURCES})
+target_compile_options(velkarn_sim PRIVATE ${TESTED_OPTIMIZE})
 target_link_libraries(velkarn_sim PUBLIC velkarn_logic)
 
 if(VK_BENCH)
@@ -39,6 +46,7 @@ if(VK_BENCH)
 endif()
 
 add_library(velkarn_scenario_reader STATIC ${SCENARIO_READER_SOURCES})
+target_compile_options(velkarn_scenario_reader PRIVATE ${TESTED_OPTIMIZE})
 target_include_directories(velkarn_scenario_reader PUBLIC ${CMAKE_SOURCE_DIR})
 
 file(GLOB_RECURSE NATIVE_TEST_SOURCES CONFIGURE_DEPENDS tests/native/*.cpp)
@@ -46,6 +54,8 @@ file(GLOB_RECURSE NATIVE_TEST_SOURCES CONFIGURE_DEPENDS tests/native/*.cpp)
 add_executable(velkarn_tests ${NATIVE_TEST_SOURCES} sim/game/CombatReference.cpp
   sim/game/CombatReasons.cpp)
 target_include_directories(velkarn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
+target_compile_options(velkarn_tests PRIVATE ${TEST_CODE_OPTIMIZE})
+target_precompile_headers(velkarn_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
 target_link_libraries(velkarn_tests PRIVATE
   -Wl,--whole-archive velkarn_sim -Wl,--no-whole-archive velkarn_logic gmock gtest gtest_main pthread)
 
@@ -72,7 +82,9 @@ endfunction()
 set(FIRST_SEND_CASES AfterTheHandleAndOnlyWhenEveryTestPasses FromSeveralThreadsAtOnceBuildsItOnce
   ThatRaisesLeavesTheNameForTheNextSendToBuild ThatRaisesEndsWhatTheSendHoldsInTheUnwind
   ThatRaisesOnOneThreadLetsTheOtherBuildIt)
-add_native_test(native --gtest_filter=-FirstSend.*:DataContract.*)
+# The lock's stress cases, the longest under the race detectors, run beside the rest.
+add_native_test(native --gtest_filter=-FirstSend.*:DataContract.*:LockStressTest.*)
+add_native_test(native-lock-stress --gtest_filter=LockStressTest.*)
 foreach(case ${FIRST_SEND_CASES})
   add_native_test(native-first-send-${case} --gtest_filter=FirstSend.${case})
 endforeach()
@@ -91,6 +103,8 @@ add_test(NAME relative-paths COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-relat
 # Reading hand-written and generated files; a file that takes the reader long fails by the time.
 add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp tests/reader/ShownTextTest.cpp
   tests/reader/TomlRulesTest.cpp)
+target_compile_options(velkarn_reader_tests PRIVATE ${TEST_CODE_OPTIMIZE})
+target_precompile_headers(velkarn_reader_tests REUSE_FROM velkarn_tests)
 target_link_libraries(velkarn_reader_tests PRIVATE velkarn_scenario_reader gmock gtest gtest_main
   pthread)
 add_test(NAME scenario-reader COMMAND velkarn_reader_tests)
@@ -107,6 +121,7 @@ add_test(NAME toml-differential COMMAND ${PYTHON3}
 # failed, under the sanitizers of this build; tools/fuzz.sh runs the fuzzer itself.
 add_executable(velkarn_scenario_inputs tests/fuzz/ScenarioReaderFuzz.cpp tests/fuzz/SecondReading.cpp
   tests/fuzz/RunInputs.cpp)
+target_compile_options(velkarn_scenario_inputs PRIVATE ${TEST_CODE_OPTIMIZE})
 target_link_libraries(velkarn_scenario_inputs PRIVATE velkarn_scenario_reader)
 file(GLOB_RECURSE FUZZ_SEEDS CONFIGURE_DEPENDS sim/scenarios/*.toml tests/scenarios/*.toml
   tests/fuzz/seeds/* tests/fuzz/found/*)
@@ -134,3 +149,6 @@ target_link_options(velkarn_alloc_tests PRIVATE -rdynamic)
 target_link_libraries(velkarn_alloc_tests PRIVATE
   -Wl,--whole-archive velkarn_sim_plain -Wl,--no-whole-archive gtest gtest_main pthread dl)
 add_test(NAME native-allocations COMMAND velkarn_alloc_tests)
+
+# The test script's command line: a test pattern that matches nothing is refused.
+add_test(NAME test-patterns COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check-test-patterns.sh)

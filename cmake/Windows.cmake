@@ -16,6 +16,9 @@ ExternalProject_Add(Velkarn
   CMAKE_GENERATOR Ninja
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/clang-i686.cmake
   BUILD_ALWAYS ON
+  # Its steps are told apart from this tree's, whose count the build's progress shows.
+  BUILD_COMMAND ${CMAKE_COMMAND} -E env "NINJA_STATUS=[shipped DLL %f/%t] "
+    ${CMAKE_COMMAND} --build ${CLANG_DIR}
   INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CLANG_DIR}/Velkarn.dll
     ${CLANG_DIR}/Velkarn.pdb ${CLANG_DIR}/Velkarn-${PROJECT_VERSION}.zip ${CMAKE_BINARY_DIR}
   BUILD_BYPRODUCTS ${VELKARN_DLL} ${VELKARN_PDB} ${VELKARN_ZIP}
@@ -31,17 +34,29 @@ set(WINE ${CMAKE_SOURCE_DIR}/tools/wine.sh)
 
 # GoogleTest from Debian's sources, built for Windows.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
-# GoogleTest's one use of std::mutex, which the win32 thread model lacks, gets a stand-in.
-add_compile_definitions(GTEST_HAS_NOTIFICATION_=1)
-add_compile_options(-include ${CMAKE_SOURCE_DIR}/cmake/GTestNotification.h)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# GoogleTest's one use of std::mutex, which the win32 thread model lacks, gets a stand-in, in
+# GoogleTest and in the code that includes its headers.
+set(GTEST_NOTIFICATION GTEST_HAS_NOTIFICATION_=1)
+set(GTEST_NOTIFICATION_HEADER -include ${CMAKE_SOURCE_DIR}/cmake/GTestNotification.h)
+foreach(target gtest gtest_main gmock gmock_main)
+  target_compile_definitions(${target} PRIVATE ${GTEST_NOTIFICATION})
+  target_compile_options(${target} PRIVATE ${GTEST_NOTIFICATION_HEADER})
+endforeach()
+
+# The simulated game, built once for the fake game and for the tests in-process.
+add_library(velkarn_sim_win OBJECT ${SIM_SOURCES})
+target_include_directories(velkarn_sim_win PRIVATE ${CMAKE_SOURCE_DIR})
 
 # The plugin's logic in-process against the simulated game, with the system's own Windows calls.
 file(GLOB SIM_SUBSTITUTE_SOURCES CONFIGURE_DEPENDS sim/substitute/*.cpp)
 file(GLOB_RECURSE WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*.cpp)
-add_executable(velkarn_wine_tests ${WINE_TEST_SOURCES} ${PRODUCT_SOURCES} ${SIM_SOURCES}
-  ${SIM_SUBSTITUTE_SOURCES})
+add_executable(velkarn_wine_tests ${WINE_TEST_SOURCES} ${PRODUCT_SOURCES}
+  $<TARGET_OBJECTS:velkarn_sim_win> ${SIM_SUBSTITUTE_SOURCES})
 target_include_directories(velkarn_wine_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/wine)
+target_compile_definitions(velkarn_wine_tests PRIVATE ${GTEST_NOTIFICATION})
+target_compile_options(velkarn_wine_tests PRIVATE ${GTEST_NOTIFICATION_HEADER})
+target_precompile_headers(velkarn_wine_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
 target_link_libraries(velkarn_wine_tests PRIVATE gmock gtest gtest_main version)
 target_link_options(velkarn_wine_tests PRIVATE ${STATIC_RUNTIME})
 add_dependencies(velkarn_wine_tests Velkarn)

@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 usage() {
   cat <<'EOF'
 usage: tools/build.sh [-j N] [--quiet] [--configure-only] TREE...
-Installs what is missing (tools/setup.sh), then configures and builds each TREE in build/TREE:
+Configures and builds each TREE in build/TREE, once tools/setup.sh has installed what it needs:
   win     the shipped Velkarn.dll and its package, the fake game, the tests run under wine
   native  the plugin's logic and the simulated game, for the native tests (sanitizers)
   race    the native tests without the sanitizers, for the race detectors
@@ -52,17 +52,38 @@ configure_options() {
   esac
 }
 
+# What the ninja of pid $ninja_pid runs now: the source each compile reads, or else the file a
+# step writes, or else the step's command, relative to the source root.
+running() {
+  local pid step name names=()
+  for pid in $(pgrep -P "$ninja_pid"); do
+    mapfile -d '' -t step <"/proc/$pid/cmdline" 2>/dev/null || continue
+    [[ ${step[1]:-} == -c ]] && step=("${step[2]:-}")
+    if [[ " ${step[*]} " =~ \ -c\ ([^ ]+)\  ]] || [[ " ${step[*]} " =~ \ -o\ ([^ ]+)\  ]]; then
+      name=${BASH_REMATCH[1]}
+    else
+      name=${step[*]:0:80}
+    fi
+    names+=("${name#"$root/"}")
+  done
+  local IFS=,
+  echo "${names[*]}" | sed 's/,/, /g'
+}
+
 # Ninja's status lines, at most one every 5 seconds, and one at least every 10 while a step runs
-# long; every other line as it comes.
+# long, naming what still builds once the count has stood for 30 seconds; every other line as it
+# comes.
 progress() {
-  local tree=$1 line="" part now last=$SECONDS status="" rc
+  local tree=$1 line="" part now last=$SECONDS moved=$SECONDS status="" rc steps idle=no
   while true; do
     rc=0
     IFS= read -r -t 2 part || rc=$?
     line+=$part
     if [[ $rc -gt 128 ]]; then
       if [[ $quiet == no && $((SECONDS - last)) -ge 10 ]]; then
-        echo "  build $tree: ${status:-starting}, still building ($((SECONDS - start)) s)"
+        steps=""
+        [[ $((SECONDS - moved)) -lt 30 ]] || steps=$(running)
+        echo "  build $tree: ${status:-starting}, still building ($((SECONDS - start)) s)${steps:+: $steps}"
         last=$SECONDS
       fi
       continue
@@ -70,21 +91,30 @@ progress() {
     [[ $rc -eq 0 || -n $line ]] || break
     if [[ $line =~ ^\[([0-9]+/[0-9]+)\]\  ]]; then
       status=${BASH_REMATCH[1]}
+      moved=$SECONDS
       now=$SECONDS
       if [[ $quiet == no && $((now - last)) -ge 5 ]]; then
         echo "  build $tree: $status"
         last=$now
       fi
+    elif [[ $line == "[shipped DLL "* ]]; then
+      : # the nested build of the shipped DLL: this tree's count covers it
     elif [[ $line == "ninja: no work to do." ]]; then
-      [[ $quiet == yes ]] || echo "  build $tree: up to date"
-      status=""
+      # Said at the end, and only if this tree's count never moved: the nested build of the
+      # shipped DLL says it too.
+      idle=yes
     elif [[ $line != "ninja: Entering directory"* && $line != "-- "* ]]; then
       echo "$line"
     fi
     line=""
     [[ $rc -eq 0 ]] || break
   done
-  [[ $quiet == yes || -z $status ]] || echo "  build $tree: $status"
+  [[ $quiet == yes ]] && return
+  if [[ -n $status ]]; then
+    echo "  build $tree: $status"
+  elif [[ $idle == yes ]]; then
+    echo "  build $tree: up to date"
+  fi
 }
 
 # A build folder copied with the tree (cp -a) still names the first tree's sources, scripts and
@@ -104,7 +134,11 @@ forget_other_trees() {
 }
 
 forget_other_trees
-"$root/tools/setup.sh"
+# Installing is a step of its own (tools/setup.sh, which tools/test.sh and tools/demo.sh run first).
+missing=$("$root/tools/setup.sh" --check) || {
+  echo "tools/build.sh: $missing" >&2
+  exit 1
+}
 cd "$root"
 mkdir -p build
 for tree in "${trees[@]}"; do
@@ -116,7 +150,11 @@ for tree in "${trees[@]}"; do
       { cat "build/.configure-$tree.log"; echo "  build $tree: configuring FAILED"; exit 1; }
   fi
   [[ $configure_only == no ]] || continue
-  if ! NINJA_STATUS="[%f/%t] " ninja -C "build/$tree" ${jobs:+-j "$jobs"} | progress "$tree"; then
+  exec {steps}< <(NINJA_STATUS="[%f/%t] " exec ninja -C "build/$tree" ${jobs:+-j "$jobs"})
+  ninja_pid=$!
+  progress "$tree" <&"$steps"
+  exec {steps}<&-
+  if ! wait "$ninja_pid"; then
     echo "  build $tree: FAILED"
     exit 1
   fi

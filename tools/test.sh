@@ -25,7 +25,7 @@ at least every 12 seconds while it runs. The last lines are the verdict over all
   --list            list the stages and their tests, and stop
   -h, --help        this text
 Exit status: 0 when every test run passed, 1 when a test or a build failed or no test ran,
-2 for a wrong command line.
+2 for a wrong command line or a pattern that no test matches.
 EOF
 }
 refuse() {
@@ -181,6 +181,11 @@ for stage in "${chosen[@]}"; do
 done
 
 total=$((SECONDS - started))
+if [[ -n $pattern && $ran -eq 0 && $failed -eq 0 ]]; then
+  echo "tools/test.sh: no test of the stages run (${chosen[*]}) matches ${pattern@Q}" >&2
+  echo "  (tools/test.sh --list shows the tests of each stage)" >&2
+  exit 2
+fi
 echo
 echo "verdict: $passed passed, $failed failed"
 if [[ $failed -gt 0 ]]; then
@@ -188,6 +193,6 @@ if [[ $failed -gt 0 ]]; then
 else
   echo "failed: none"
 fi
-[[ $ran -gt 0 || $failed -gt 0 ]] || echo "no test ran${pattern:+: none matches $pattern}"
+[[ $ran -gt 0 || $failed -gt 0 ]] || echo "no test ran"
 echo "time: $((total / 60)) min $((total % 60)) s"
 [[ $failed -eq 0 && $ran -gt 0 ]]
