@@ -150,5 +150,6 @@ target_link_libraries(velkarn_alloc_tests PRIVATE
   -Wl,--whole-archive velkarn_sim_plain -Wl,--no-whole-archive gtest gtest_main pthread dl)
 add_test(NAME native-allocations COMMAND velkarn_alloc_tests)
 
-# The test script's command line: a test pattern that matches nothing is refused.
-add_test(NAME test-patterns COMMAND ${CMAKE_SOURCE_DIR}/tests/tools/check-test-patterns.sh)
+# The scripts' own rules: a test pattern that matches nothing is refused; only setup installs.
+add_test(NAME test-patterns COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-test-patterns.sh)
+add_test(NAME install-step COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-install-step.sh)

@@ -2,27 +2,27 @@
 add_compile_options(-O2)
 set(STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 
-# The shipped DLL comes from clang (cmake/Shipped.cmake), built in clang/ and copied here with its
-# PDB and package, where the fake game, the counter and the tests find them. The target `Velkarn`
-# stands for that build.
-include(ExternalProject)
+# The shipped DLL comes from a tree of its own, built by clang (cmake/Shipped.cmake) in clang/:
+# `tools/build.sh shipped`, or the preset `shipped`, which `tools/build.sh win` builds first. Its
+# DLL, PDB and package are copied here, where the fake game, the counter and the tests find them;
+# the target `Velkarn` stands for the copies.
 set(VELKARN_DLL ${CMAKE_BINARY_DIR}/Velkarn.dll)
 set(VELKARN_PDB ${CMAKE_BINARY_DIR}/Velkarn.pdb)
 set(VELKARN_ZIP ${CMAKE_BINARY_DIR}/Velkarn-${PROJECT_VERSION}.zip)
-set(CLANG_DIR ${CMAKE_BINARY_DIR}/clang)
-ExternalProject_Add(Velkarn
-  SOURCE_DIR ${CMAKE_SOURCE_DIR}
-  BINARY_DIR ${CLANG_DIR}
-  CMAKE_GENERATOR Ninja
-  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/clang-i686.cmake
-  BUILD_ALWAYS ON
-  # Its steps are told apart from this tree's, whose count the build's progress shows.
-  BUILD_COMMAND ${CMAKE_COMMAND} -E env "NINJA_STATUS=[shipped DLL %f/%t] "
-    ${CMAKE_COMMAND} --build ${CLANG_DIR}
-  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CLANG_DIR}/Velkarn.dll
-    ${CLANG_DIR}/Velkarn.pdb ${CLANG_DIR}/Velkarn-${PROJECT_VERSION}.zip ${CMAKE_BINARY_DIR}
-  BUILD_BYPRODUCTS ${VELKARN_DLL} ${VELKARN_PDB} ${VELKARN_ZIP}
-  USES_TERMINAL_BUILD ON)
+set(SHIPPED_DIR ${CMAKE_BINARY_DIR}/clang)
+if(NOT EXISTS ${SHIPPED_DIR}/build.ninja)
+  message(FATAL_ERROR "${SHIPPED_DIR} holds no build of the shipped DLL: configure and build it "
+    "first (tools/build.sh win does both, as do cmake --preset shipped and "
+    "cmake --build --preset shipped)")
+endif()
+set(SHIPPED_FILES ${SHIPPED_DIR}/Velkarn.dll ${SHIPPED_DIR}/Velkarn.pdb
+  ${SHIPPED_DIR}/Velkarn-${PROJECT_VERSION}.zip)
+add_custom_command(OUTPUT ${VELKARN_DLL} ${VELKARN_PDB} ${VELKARN_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E copy ${SHIPPED_FILES} ${CMAKE_BINARY_DIR}
+  DEPENDS ${SHIPPED_FILES}
+  COMMENT "Copying the shipped DLL, its PDB and package from clang/"
+  VERBATIM)
+add_custom_target(Velkarn ALL DEPENDS ${VELKARN_DLL} ${VELKARN_PDB} ${VELKARN_ZIP})
 
 # The same sources built by gcc, into gcc/: checked as the shipped DLL is, so that the code keeps
 # building and holding its checks under both compilers.

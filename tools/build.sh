@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds the trees named, each in build/TREE, showing where the build is.
+# Configures and builds the trees named, each in its folder under build/, saying where it is.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -7,7 +7,9 @@ usage() {
   cat <<'EOF'
 usage: tools/build.sh [-j N] [--quiet] [--configure-only] TREE...
 Configures and builds each TREE in build/TREE, once tools/setup.sh has installed what it needs:
-  win     the shipped Velkarn.dll and its package, the fake game, the tests run under wine
+  shipped the shipped Velkarn.dll, its PDB and its package, built by clang, in build/win/clang
+  win     the shipped tree first, then the fake game and the tests run under wine, with copies
+          of the shipped files
   native  the plugin's logic and the simulated game, for the native tests (sanitizers)
   race    the native tests without the sanitizers, for the race detectors
 Every few seconds it prints how far each build is ("build win: 120/345"), and in full what a
@@ -36,19 +38,33 @@ while [[ $# -gt 0 ]]; do
     --quiet) quiet=yes ;;
     --configure-only) configure_only=yes ;;
     -*) refuse "unknown option $1" ;;
-    win | native | race) trees+=("$1") ;;
+    shipped | win | native | race) trees+=("$1") ;;
     *) refuse "unknown tree $1" ;;
   esac
   shift
 done
 [[ ${#trees[@]} -gt 0 ]] || refuse "name at least one tree"
 
-# The configure options of each tree: a new tree is one more line here and in the list above.
+# The win tree takes the shipped DLL from the shipped tree, which is built first.
+for i in "${!trees[@]}"; do
+  [[ ${trees[i]} != win || " ${trees[*]:0:i} " == *" shipped "* ]] || trees[i]="shipped win"
+done
+read -ra trees <<<"${trees[*]}"
+
+# The configure options and the folder of each tree: a new tree is one more line in each and in
+# the list above.
 configure_options() {
   case $1 in
+    shipped) echo "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/clang-i686.cmake" ;;
     win) echo "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/mingw-i686.cmake" ;;
     native) echo "" ;;
     race) echo "-DVK_SANITIZE=OFF" ;;
+  esac
+}
+folder() {
+  case $1 in
+    shipped) echo build/win/clang ;;
+    *) echo "build/$1" ;;
   esac
 }
 
@@ -97,11 +113,7 @@ progress() {
         echo "  build $tree: $status"
         last=$now
       fi
-    elif [[ $line == "[shipped DLL "* ]]; then
-      : # the nested build of the shipped DLL: this tree's count covers it
     elif [[ $line == "ninja: no work to do." ]]; then
-      # Said at the end, and only if this tree's count never moved: the nested build of the
-      # shipped DLL says it too.
       idle=yes
     elif [[ $line != "ninja: Entering directory"* && $line != "-- "* ]]; then
       echo "$line"
@@ -110,10 +122,10 @@ progress() {
     [[ $rc -eq 0 ]] || break
   done
   [[ $quiet == yes ]] && return
-  if [[ -n $status ]]; then
-    echo "  build $tree: $status"
-  elif [[ $idle == yes ]]; then
+  if [[ $idle == yes ]]; then
     echo "  build $tree: up to date"
+  elif [[ -n $status ]]; then
+    echo "  build $tree: $status"
   fi
 }
 
@@ -122,7 +134,7 @@ progress() {
 # folder configured for another tree, or moved, is removed and configured anew.
 forget_other_trees() {
   local cache home folder
-  for cache in "$root"/build/*/CMakeCache.txt; do
+  for cache in "$root"/build/*/CMakeCache.txt "$root/$(folder shipped)/CMakeCache.txt"; do
     [[ -f $cache ]] || continue
     home=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
     folder=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$cache")
@@ -143,14 +155,15 @@ cd "$root"
 mkdir -p build
 for tree in "${trees[@]}"; do
   start=$SECONDS
-  if [[ ! -f build/$tree/build.ninja ]]; then
+  dir=$(folder "$tree")
+  if [[ ! -f $dir/build.ninja ]]; then
     [[ $quiet == yes ]] || echo "  build $tree: configuring"
     # shellcheck disable=SC2046
-    cmake -S . -B "build/$tree" -G Ninja $(configure_options "$tree") >"build/.configure-$tree.log" 2>&1 ||
+    cmake -S . -B "$dir" -G Ninja $(configure_options "$tree") >"build/.configure-$tree.log" 2>&1 ||
       { cat "build/.configure-$tree.log"; echo "  build $tree: configuring FAILED"; exit 1; }
   fi
   [[ $configure_only == no ]] || continue
-  exec {steps}< <(NINJA_STATUS="[%f/%t] " exec ninja -C "build/$tree" ${jobs:+-j "$jobs"})
+  exec {steps}< <(NINJA_STATUS="[%f/%t] " exec ninja -C "$dir" ${jobs:+-j "$jobs"})
   ninja_pid=$!
   progress "$tree" <&"$steps"
   exec {steps}<&-

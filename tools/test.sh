@@ -9,8 +9,9 @@ usage: tools/test.sh [--stage NAME]... [-R PATTERN] [--no-build] [-j N] [--list]
 Runs every test, stage by stage; each test stage builds its tree first (tools/build.sh):
   native  build native, then the native tests under the address and undefined-behaviour
           sanitizers, the scenario reader's tests and the allocation count
-  wine    build win, then the shipped DLL and the fake game under wine: the in-process tests
-          under wine, the scenario files, the binary and package checks, the instruction count
+  wine    build shipped and win, then the shipped DLL and the fake game under wine: the
+          in-process tests under wine, the scenario files, the binary and package checks, the
+          instruction count
   race    build race, then the native tests under valgrind's helgrind and DRD
 Each stage prints a line when it starts and its result and time when it ends, and something
 at least every 12 seconds while it runs. The last lines are the verdict over all stages:
@@ -34,9 +35,10 @@ refuse() {
   exit 2
 }
 
-# The stages in the order they run: the tree each builds, the title of its tests, and the
-# options for ctest. A stage without tests only builds.
+# The stages in the order they run: the trees each builds, the tree of its tests, the title of
+# its tests, and the options for ctest. A stage without tests only builds.
 stages=(native wine race)
+declare -A stage_builds=([native]=native [wine]="shipped win" [race]=race)
 declare -A stage_tree=([native]=native [wine]=win [race]=race)
 declare -A stage_title=(
   [native]="native tests (sanitizers)"
@@ -70,7 +72,7 @@ cd "$root"
 
 if [[ $list == yes ]]; then
   for stage in "${stages[@]}"; do
-    echo "$stage: build ${stage_tree[$stage]}, ${stage_title[$stage]}"
+    echo "$stage: build ${stage_builds[$stage]// / and }, ${stage_title[$stage]}"
     if [[ -f build/${stage_tree[$stage]}/CTestTestfile.cmake ]]; then
       ctest --test-dir "build/${stage_tree[$stage]}" -N ${pattern:+-R "$pattern"} |
         sed -n 's/^ *Test *#[0-9]*: /  /p'
@@ -133,17 +135,21 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 for stage in "${chosen[@]}"; do
   tree=${stage_tree[$stage]}
-  if [[ $build == yes && ! " ${built[*]} " =~ " $tree " ]]; then
-    begin "build $tree"
-    if ! "$root/tools/build.sh" "${jobs[@]}" "$tree" 2>&1 | watch "build $tree"; then
-      finish "build $tree" "FAILED"
+  build_failed=no
+  for build_tree in ${stage_builds[$stage]}; do
+    [[ $build == yes && ! " ${built[*]} " =~ " $build_tree " ]] || continue
+    begin "build $build_tree"
+    if ! "$root/tools/build.sh" "${jobs[@]}" "$build_tree" 2>&1 | watch "build $build_tree"; then
+      finish "build $build_tree" "FAILED"
       failed=$((failed + 1))
-      failures+=("build-$tree")
-      continue
+      failures+=("build-$build_tree")
+      build_failed=yes
+      break
     fi
-    finish "build $tree" "done"
-    built+=("$tree")
-  fi
+    finish "build $build_tree" "done"
+    built+=("$build_tree")
+  done
+  [[ $build_failed == no ]] || continue
   [[ -n ${stage_ctest[$stage]:-} ]] || continue
   title=${stage_title[$stage]}
   begin "$title"

@@ -21,11 +21,13 @@ constexpr std::size_t kMostMessageBytes = 1024;
 constexpr const char* kFile = "input.toml";
 
 // A text past the reader's bounds is refused as such, which the other parser has none of. The
-// other parser skips a byte-order mark, which the reader refuses as TOML's reference readers do:
-// the rest of the text is compared.
+// other parser skips byte-order marks, which the reader refuses as TOML's reference readers do.
 void CheckTheSecondReadingAgrees(std::string_view text) {
   if (text.size() > sim::game::limits::kFileBytes) return;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.starts_with("\xEF\xBB\xBF")) {
+    if (toml_read::FindTextFault(text).line == 0) std::abort();
+    return;
+  }
   toml_read::TomlValue tree;
   const toml_read::TextFault fault = toml_read::ReadToml(text, tree);
   if (fault.kind == toml_read::TextFaultKind::PastBound && fault.line > 0) return;

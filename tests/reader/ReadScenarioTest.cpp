@@ -435,9 +435,9 @@ TEST(ReadScenario, ReadsCorruptRecords) {
   EXPECT_EQ(scenario.steps[1].actors, std::vector<std::string>{"bandit"});
 }
 
-// The text check in front of the parser reads strings, comments and brackets as TOML does, so
-// nothing hides from its bounds behind a string it reads otherwise: a multi-line string may end in
-// one or two quotes before its closing three.
+// The reader reads strings, comments and brackets as TOML does, so nothing hides from its bounds
+// behind a string it reads otherwise: a multi-line string may end in one or two quotes before its
+// closing three.
 const std::string kLog = kStart + "[expect]\nlog = [";
 
 INSTANTIATE_TEST_SUITE_P(
