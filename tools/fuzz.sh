@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# Fuzzes the reading of a scenario file for SECONDS (default 60) on every core, or on VK_FUZZ_JOBS
-# workers: libFuzzer, with the address and undefined-behaviour sanitizers, from the project's
-# scenario files, tests/fuzz/seeds (every form of TOML string and comment) and the differential
-# test's generated documents. New inputs gather
-# in build/fuzz/corpus, failing ones in build/fuzz/found; copy a failing one to tests/fuzz/found/
-# once fixed, and the test suite reads it from then on.
+# Fuzzes the reading of a scenario file for SECONDS (default 60) on half the cores, or on
+# VK_FUZZ_JOBS workers: libFuzzer, with the address and undefined-behaviour sanitizers, from the
+# project's scenario files, tests/fuzz/seeds (every form of TOML string and comment) and the
+# differential test's generated documents. New inputs gather in build/fuzz/corpus, failing ones in
+# build/fuzz/found; copy a failing one to tests/fuzz/found/ once fixed, and the test suite reads it
+# from then on.
 # Usage: [VK_FUZZ_JOBS=N] tools/fuzz.sh [SECONDS] [libFuzzer options]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 usage() {
   cat <<'EOF'
 usage: tools/fuzz.sh [SECONDS] [-libFuzzer_option=VALUE]...
-Fuzzes the reading of a scenario file for SECONDS (default 60) on every core (VK_FUZZ_JOBS to
-choose), from the project's scenario files; failing inputs land in build/fuzz/found.
+Fuzzes the reading of a scenario file for SECONDS (default 60) on half the cores, leaving the
+rest to the machine's other work (VK_FUZZ_JOBS to choose), from the project's scenario files;
+failing inputs land in build/fuzz/found.
   -h, --help  this text
 EOF
 }
@@ -24,7 +25,7 @@ seconds=${1:-60}
 [[ $seconds =~ ^[1-9][0-9]{0,6}$ ]] ||
   { echo "tools/fuzz.sh: SECONDS must be a whole number from 1 to 9999999" >&2; usage >&2; exit 2; }
 [[ $# -gt 0 ]] && shift
-jobs=${VK_FUZZ_JOBS:-$(nproc)}
+jobs=${VK_FUZZ_JOBS:-$(($(nproc) / 2 > 0 ? $(nproc) / 2 : 1))}
 [[ $jobs =~ ^[1-9][0-9]{0,3}$ ]] ||
   { echo "tools/fuzz.sh: VK_FUZZ_JOBS must be a whole number from 1 to 9999" >&2; exit 2; }
 "$root/tools/setup.sh"

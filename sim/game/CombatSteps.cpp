@@ -114,26 +114,24 @@ std::uint64_t DeliverCombat(const Step& step, const Game& game) {
   // Lingering in handle-reference calls lets the calls of several threads meet; alone, a thread
   // would only wait.
   TheScript().tuning().lingerInHandleRefs = step.threads > 1;
-  std::atomic<bool> go{step.threads == 1};
+  // Even a step of one thread sends from a thread of its own, so that a delivery that never ends
+  // is seen to, within the bound. Every thread waits for the others to be up, so that their
+  // events meet.
+  std::atomic<bool> go{false};
   std::vector<Sender> senders(step.threads, Sender{&step, actors, 0, &go, 0});
-  if (step.threads == 1) {
-    Send(senders[0]);
-  } else {
-    // Every thread waits for the others to be up, so that their events meet.
-    std::vector<HANDLE> threads;
-    for (unsigned t = 0; t < step.threads; ++t) {
-      senders[t].thread = t;
-      HANDLE thread = CreateThread(nullptr, 0, SendWhenAllReady, &senders[t], 0, nullptr);
-      if (!thread) {
-        std::fprintf(stderr, "fake game: cannot start a thread (error %lu)\n", GetLastError());
-        ExitProcess(2);
-      }
-      threads.push_back(thread);
+  std::vector<HANDLE> threads;
+  for (unsigned t = 0; t < step.threads; ++t) {
+    senders[t].thread = t;
+    HANDLE thread = CreateThread(nullptr, 0, SendWhenAllReady, &senders[t], 0, nullptr);
+    if (!thread) {
+      std::fprintf(stderr, "fake game: cannot start a thread (error %lu)\n", GetLastError());
+      ExitProcess(2);
     }
-    go.store(true, std::memory_order_release);
-    WaitForThreads(step, threads);
-    for (HANDLE thread : threads) CloseHandle(thread);
+    threads.push_back(thread);
   }
+  go.store(true, std::memory_order_release);
+  WaitForThreads(step, threads);
+  for (HANDLE thread : threads) CloseHandle(thread);
   std::uint64_t sinkCalls = 0;
   for (const Sender& sender : senders) sinkCalls += sender.sinkCalls;
   return sinkCalls;
