@@ -55,7 +55,10 @@ add_executable(velkarn_tests ${NATIVE_TEST_SOURCES} sim/game/CombatReference.cpp
   sim/game/CombatReasons.cpp)
 target_include_directories(velkarn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
 target_compile_options(velkarn_tests PRIVATE ${TEST_CODE_OPTIMIZE})
+# GoogleTest's headers precompiled for the tests' own code only.
 target_precompile_headers(velkarn_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+set_source_files_properties(sim/game/CombatReference.cpp sim/game/CombatReasons.cpp PROPERTIES
+  SKIP_PRECOMPILE_HEADERS ON)
 target_link_libraries(velkarn_tests PRIVATE
   -Wl,--whole-archive velkarn_sim -Wl,--no-whole-archive velkarn_logic gmock gtest gtest_main pthread)
 

@@ -51,12 +51,19 @@ target_include_directories(velkarn_sim_win PRIVATE ${CMAKE_SOURCE_DIR})
 # The plugin's logic in-process against the simulated game, with the system's own Windows calls.
 file(GLOB SIM_SUBSTITUTE_SOURCES CONFIGURE_DEPENDS sim/substitute/*.cpp)
 file(GLOB_RECURSE WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*.cpp)
+# The tests' own code unoptimised, the code under test as it is built: optimising GoogleTest's
+# expanded assertions took most of this tree's build.
+set_source_files_properties(${WINE_TEST_SOURCES} PROPERTIES COMPILE_OPTIONS -O0)
 add_executable(velkarn_wine_tests ${WINE_TEST_SOURCES} ${PRODUCT_SOURCES}
   $<TARGET_OBJECTS:velkarn_sim_win> ${SIM_SUBSTITUTE_SOURCES})
 target_include_directories(velkarn_wine_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/wine)
 target_compile_definitions(velkarn_wine_tests PRIVATE ${GTEST_NOTIFICATION})
 target_compile_options(velkarn_wine_tests PRIVATE ${GTEST_NOTIFICATION_HEADER})
+# GoogleTest's headers precompiled for the tests' own code only: loaded into the code under test,
+# which does not include them, they would cost it more than they save.
 target_precompile_headers(velkarn_wine_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+set_source_files_properties(${PRODUCT_SOURCES} ${SIM_SUBSTITUTE_SOURCES} PROPERTIES
+  SKIP_PRECOMPILE_HEADERS ON)
 target_link_libraries(velkarn_wine_tests PRIVATE gmock gtest gtest_main version)
 target_link_options(velkarn_wine_tests PRIVATE ${STATIC_RUNTIME})
 add_dependencies(velkarn_wine_tests Velkarn)
