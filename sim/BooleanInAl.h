@@ -3,16 +3,16 @@
 // be. The machine's slots do the same, so that a caller reading more than AL is caught.
 #include <cstdint>
 
-#include "host/Conventions.h"
+#include "sim/Conventions.h"
 
 namespace sim {
 
 template <auto Fn>
 struct BooleanInAl;
 
-template <class Self, class... Args, bool(VK_THISCALL* Fn)(Self*, Args...)>
+template <class Self, class... Args, bool(SIM_THISCALL* Fn)(Self*, Args...)>
 struct BooleanInAl<Fn> {
-  static VK_THISCALL std::uint32_t Call(Self* self, Args... args) {
+  static SIM_THISCALL std::uint32_t Call(Self* self, Args... args) {
     return 0xA5A5A500u | static_cast<std::uint32_t>(Fn(self, args...));
   }
 };

@@ -3,22 +3,23 @@
 // conventions. The in-process substitute binding points at them; the fake game process puts
 // thunks to them at the runtime's addresses.
 #include "host/RuntimeBinding.h"
+#include "sim/Conventions.h"
 
 namespace sim {
 
-TESForm* VK_CDECL LookupFormById(FormId id);
-void* VK_CDECL RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescriptor* from,
-                                  const TypeDescriptor* to, std::int32_t zero2);
-FixedString* VK_THISCALL ConstructFixedString(FixedString* self, const char* text);
-std::uint32_t VK_THISCALL AddSink(void* dispatcher, void* sink);
-std::uint32_t VK_THISCALL RemoveSink(void* dispatcher, void* sink);
-std::uint32_t VK_THISCALL ResizeArgList(ScriptArgList* self, std::uint32_t count);
-void VK_THISCALL DestroyValue(ScriptValue* self);
-void VK_THISCALL AssignValue(ScriptValue* self, const ScriptValue* source);
-void VK_THISCALL BindObject(BindPolicy* self, ScriptObject** slot, std::uint32_t handleLow,
-                            std::uint32_t handleHigh);
-void VK_THISCALL DestroyClassInfo(ScriptClassInfo* self);
-void VK_THISCALL DestroyScriptObject(ScriptObject* self);
-void VK_THISCALL FormHeapFree(FormHeap* self, void* memory, std::uint32_t zero);
+TESForm* SIM_CDECL LookupFormById(FormId id);
+void* SIM_CDECL RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescriptor* from,
+                                   const TypeDescriptor* to, std::int32_t zero2);
+FixedString* SIM_THISCALL ConstructFixedString(FixedString* self, const char* text);
+std::uint32_t SIM_THISCALL AddSink(void* dispatcher, void* sink);
+std::uint32_t SIM_THISCALL RemoveSink(void* dispatcher, void* sink);
+std::uint32_t SIM_THISCALL ResizeArgList(ScriptArgList* self, std::uint32_t count);
+void SIM_THISCALL DestroyValue(ScriptValue* self);
+void SIM_THISCALL AssignValue(ScriptValue* self, const ScriptValue* source);
+void SIM_THISCALL BindObject(BindPolicy* self, ScriptObject** slot, std::uint32_t handleLow,
+                             std::uint32_t handleHigh);
+void SIM_THISCALL DestroyClassInfo(ScriptClassInfo* self);
+void SIM_THISCALL DestroyScriptObject(ScriptObject* self);
+void SIM_THISCALL FormHeapFree(FormHeap* self, void* memory, std::uint32_t zero);
 
 }  // namespace sim

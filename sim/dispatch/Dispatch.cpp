@@ -40,17 +40,13 @@ bool StillListed(const void* dispatcher, const Entry& entry) {
 // Any other result stops the delivery, as in the game: later sinks miss the event.
 constexpr std::uint32_t kContinue = 0;
 
-using HandleEventFn = std::uint32_t(VK_THISCALL*)(const void* sink, const void* event,
-                                                  const void* dispatcher);
-
 std::uint32_t CallHandleEvent(const void* sink, const void* event, const void* dispatcher) {
-  HandleEventFn const* vtable = *static_cast<HandleEventFn const* const*>(sink);
-  return vtable[1](sink, event, dispatcher);
+  return CallSlotOf<std::uint32_t>(sink, 1, event, dispatcher);
 }
 
 }  // namespace
 
-std::uint32_t VK_THISCALL AddSink(void* dispatcher, void* sink) {
+std::uint32_t SIM_THISCALL AddSink(void* dispatcher, void* sink) {
   State& s = TheState();
   const void* event = nullptr;
   {
@@ -63,7 +59,7 @@ std::uint32_t VK_THISCALL AddSink(void* dispatcher, void* sink) {
   return 0;
 }
 
-std::uint32_t VK_THISCALL RemoveSink(void* dispatcher, void* sink) {
+std::uint32_t SIM_THISCALL RemoveSink(void* dispatcher, void* sink) {
   State& s = TheState();
   Locked guard(s.lock);
   s.calls.push_back({SinkCallKind::Remove, dispatcher, sink});

@@ -2,13 +2,15 @@
 
 #include <atomic>
 
+#include "sim/Conventions.h"
+
 namespace sim {
 namespace {
 
 std::atomic<unsigned> handleCalls{0};
 std::atomic<std::uint32_t> handleValue{0};
 
-std::uint32_t VK_CDECL GetPluginHandle() {
+std::uint32_t SIM_CDECL GetPluginHandle() {
   ++handleCalls;
   return handleValue;
 }

@@ -4,6 +4,7 @@
 
 #include "sim/SpinLock.h"
 #include "sim/game/CombatReasonDetail.h"
+#include "sim/game/HexText.h"
 #include "sim/game/ShownText.h"
 
 namespace sim::game {
@@ -11,7 +12,7 @@ namespace {
 
 struct Checker {
   const Game* game = nullptr;
-  bool setupRan = false;
+  CombatReference reference;  // the plugin's state as the rules keep it
   SpinLock lock;
   CombatChecks checks;
   std::map<std::pair<const Actor*, Verdict>, std::size_t> thisStep;  // into the step's counts
@@ -42,7 +43,7 @@ void StartCombatChecks(const Game& game) {
   Checker& c = TheChecker();
   Locked l(c.lock);
   c.game = &game;
-  c.setupRan = false;
+  c.reference = {};
   c.checks = {};
   c.thisStep.clear();
 }
@@ -50,7 +51,7 @@ void StartCombatChecks(const Game& game) {
 void SetupSinkCalled() {
   Checker& c = TheChecker();
   Locked l(c.lock);
-  c.setupRan = true;
+  c.reference.SetupSinkCalled(TheWorld());
 }
 
 void StartCombatStep(unsigned line) {
@@ -68,7 +69,11 @@ CombatChecks RecordedCombatChecks() {
 
 CheckedDelivery::CheckedDelivery(const Actor* actor)
     : actor_(actor), judged_(!actor || TheWorld().IsActor(actor)) {
-  if (judged_) prediction_ = PredictCombatEvent(TheWorld(), actor, TheChecker().setupRan);
+  if (judged_) {
+    Checker& c = TheChecker();
+    Locked l(c.lock);
+    prediction_ = c.reference.Predict(TheWorld(), actor);
+  }
   before_ = World::CallsOnThisThread();
 }
 
@@ -78,6 +83,7 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
   const World::ThreadCalls after = World::CallsOnThisThread();
   const std::uint64_t lookups = after.lookups - before_.lookups;
   const std::uint64_t casts = after.casts - before_.casts;
+  const std::uint64_t lookedUp = after.lookedUp - before_.lookedUp;
   const Prediction& p = prediction_;
   // Each sink call is one call of the handler, which a set-up run twice adds twice.
   const std::uint64_t calls = p.handlerInstalled ? sinkCalls : 0;
@@ -85,7 +91,7 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
   const std::uint64_t sends = handled - std::min(raised, handled);
   const bool agree = (sinkCalls > 0) == p.handlerInstalled && raised <= handled &&
                      queued == sends && queuedSound == sends && lookups == p.lookups * calls &&
-                     casts == p.casts * calls;
+                     lookedUp == p.lookedUp * calls && casts == p.casts * calls;
   Checker& c = TheChecker();
   Locked l(c.lock);
   ++c.checks.compared;
@@ -117,6 +123,10 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
     did += " (" + std::to_string(queuedSound) + " to alias 1 for the event)";
   if (raised > 0) did += ", " + Plural(raised, "game exception", "game exceptions") + " caught";
   did += ", " + CallsText(lookups, casts);
+  if (lookedUp != p.lookedUp * calls) {
+    did += ", the ids looked up summing to " + Hex(lookedUp) + " where the reference's sum to " +
+           Hex(p.lookedUp) + " a call";
+  }
   c.checks.disagreementsKept.push_back(
       "combat step at line " + std::to_string(c.checks.steps.back().line) + ", actor " +
       (name.empty() ? "(none)" : Shown(name)) + ": the reference gives " + expected +

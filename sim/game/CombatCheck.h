@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Forms.h"
+#include "sim/world/World.h"
 #include "sim/game/CombatReasons.h"
 #include "sim/game/CombatReference.h"
 #include "sim/game/GameSetup.h"

@@ -4,20 +4,33 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
-#include "host/Events.h"
 #include "sim/Places.h"
 #include "sim/SpinLock.h"
 #include "sim/dispatch/Dispatch.h"
 #include "sim/game/EventRecord.h"
 #include "sim/script/ScriptMachine.h"
+#include "sim/world/Layout.h"
 
 namespace sim::game {
 namespace {
 
+namespace L = sim::layout;
+
 // A word of the event record that the plugin has no business reading.
-void* const kFiller = reinterpret_cast<void*>(std::uintptr_t{0xA5A5A5A5});
+constexpr std::uint32_t kFiller = 0xA5A5A5A5;
+
+// The game's combat event record.
+struct CombatRecord {
+  alignas(4) unsigned char bytes[L::combat_event::kSize];
+  CombatRecord(const Actor* source, std::uint32_t state) {
+    L::WritePointer(bytes, L::combat_event::kSource, source);
+    L::Write(bytes, L::combat_event::kTarget, kFiller);
+    L::Write(bytes, L::combat_event::kState, state);
+  }
+};
 
 struct Sender {
   const Step* step;
@@ -33,9 +46,9 @@ void Send(Sender& s) {
     const unsigned serial = s.thread * step.times + i;
     Actor* actor = s.actors[serial % s.actors.size()];
     const std::uint32_t state = step.state.serial ? serial : step.state.value;
-    const TESCombatEvent record{actor, kFiller, state};
+    const CombatRecord record(actor, state);
     CombatDelivery delivery(actor, state);
-    const std::size_t calls = Deliver(ThePlaces().combatDispatcher, &record);
+    const std::size_t calls = Deliver(ThePlaces().combatDispatcher, record.bytes);
     delivery.Delivered(calls);
     s.sinkCalls += calls;
   }
@@ -62,15 +75,15 @@ std::uint64_t DeliverCorrupt(const Step& step, const Game& game) {
     std::fprintf(stderr, "fake game: cannot reserve memory (error %lu)\n", GetLastError());
     ExitProcess(2);
   }
-  Actor copy{};
-  Actor* actor = static_cast<Actor*>(unmapped);
+  alignas(8) unsigned char copy[L::actor::kSize] = {};
+  const void* actor = unmapped;
   if (step.corrupt == CorruptRecord::AddedForms) {
-    copy = *game.actors.at(step.actors[0]);
-    copy.addedForms = AddedFormList{0, unmapped, 1};
-    actor = &copy;
+    std::memcpy(copy, game.actors.at(step.actors[0]), sizeof copy);
+    World::SetAddedWords(reinterpret_cast<Actor*>(copy), {0, unmapped, 1});
+    actor = copy;
   }
-  const TESCombatEvent record{actor, kFiller, step.state.value};
-  return Deliver(ThePlaces().combatDispatcher, &record);
+  const CombatRecord record(static_cast<const Actor*>(actor), step.state.value);
+  return Deliver(ThePlaces().combatDispatcher, record.bytes);
 }
 
 // Far beyond what any step takes: a thread still delivering then waits for what never comes, and

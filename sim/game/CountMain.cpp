@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "gamedata/FormIds.h"
-#include "host/HostCall.h"
+#include "sim/Conventions.h"
 #include "sim/Places.h"
 #include "sim/dispatch/Dispatch.h"
 #include "sim/extender/Extender.h"
-#include "sim/script/ScriptMachine.h"
-#include "sim/world/World.h"
 #include "sim/game/CombatReference.h"
 #include "sim/game/GameImage.h"
 #include "sim/game/PluginModule.h"
@@ -124,7 +122,7 @@ Actor* BuildGame(const Shape& shape) {
   TESForm* keyword = world.NewForm(world.IdIn(kBaseGameFileName, kKeywordLocalId));
   TESForm* marker = world.NewForm(world.IdIn(kPluginFileName, kMarkerLocalId));
   TESQuest* quest = world.NewQuest(world.IdIn(kPluginFileName, kControllerQuestLocalId), 1);
-  if (!shape.questRunning) quest->flags = 0;
+  if (!shape.questRunning) World::SetQuestWords(quest, {0, 0, 1});
   gQuest = quest;
   Actor* actor = BuildActor(shape, world, keyword, marker);
 
@@ -188,9 +186,10 @@ bool EndsAsTheRowSays(const Measure& measure, const Actor* actor,
   TheScript().tuning().onEvent = nullptr;
   const bool sends = p.verdict.reason == Reason::Sent;
   const bool toFirstAlias =
-      !sends || gSent.target == Script::HandleOf(gQuest->aliases[0], kFormTypeEventTarget);
+      !sends || gSent.target == Script::HandleOf(World::AliasOf(gQuest, 0), kFormTypeEventTarget);
   if (gSent.events == (sends ? 1u : 0u) && toFirstAlias &&
-      after.lookups - before.lookups == p.lookups && after.casts - before.casts == p.casts) {
+      after.lookups - before.lookups == p.lookups &&
+      after.lookedUp - before.lookedUp == p.lookedUp && after.casts - before.casts == p.casts) {
     return true;
   }
   problem = "the reference gives \"" + ReasonText(p.verdict) + "\" after lookups " +
@@ -215,7 +214,7 @@ bool Run(const Measure& measure, const std::string& path, const Symbols& symbols
   const TESCombatEvent event{actor, reinterpret_cast<void*>(0xA5A5A5A5), 1};
   void* dispatcher = ThePlaces().combatDispatcher;
   // As the dispatcher does: slot 1 of the sink, the sink in ECX.
-  auto handle = [&] { CallSlot<std::uint32_t>(sink, 1, &event, dispatcher); };
+  auto handle = [&] { CallSlotOf<std::uint32_t>(sink, 1, &event, dispatcher); };
   for (unsigned i = 0; i < kWarmUps; ++i) handle();
   wrongPath = !EndsAsTheRowSays(measure, actor, handle, problem);
   if (wrongPath) return false;

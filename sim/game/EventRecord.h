@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Forms.h"
+#include "sim/world/World.h"
 #include "sim/game/CombatCheck.h"
 #include "sim/game/GameSetup.h"
 #include "sim/game/ScriptEvents.h"

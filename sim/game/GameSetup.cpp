@@ -2,6 +2,7 @@
 
 #include "gamedata/FormIds.h"
 #include "sim/script/ScriptMachine.h"
+#include "sim/world/FileNames.h"
 #include "sim/world/World.h"
 
 namespace sim::game {
@@ -9,6 +10,7 @@ namespace {
 
 // Forms of no file get ids in a range of their own, apart from the world's run-time records.
 constexpr FormId kFirstOtherId = 0xFF100000;
+constexpr std::size_t kFirstPositionWithoutIds = 0xFF;
 
 class FormMaker {
  public:
@@ -30,6 +32,16 @@ class FormMaker {
     return it->second;
   }
 
+  // The form of the file, when the file stands where a form id can name it; else none.
+  TESForm* MakeIfIdentified(const char* file, std::uint32_t localId, const WorldSetup& setup) {
+    for (std::size_t i = 0; i < setup.loadOrder.size() && i < kFirstPositionWithoutIds; ++i) {
+      if (sim::SameFileName(setup.loadOrder[i], file)) {
+        return Make(FormName{FormName::Kind::OfFile, file, localId});
+      }
+    }
+    return nullptr;
+  }
+
   std::vector<TESForm*> Make(const std::vector<FormName>& names) {
     std::vector<TESForm*> forms;
     for (const FormName& name : names) forms.push_back(Make(name));
@@ -46,7 +58,10 @@ Actor* BuildActor(const ActorSetup& setup, World& world, FormMaker& forms) {
   TESForm* base = nullptr;
   if (setup.npc) {
     TESRace* race = world.NewRace();
-    if (setup.raceKeywords) world.GiveKeywords(race, forms.Make(*setup.raceKeywords));
+    if (setup.raceKeywords) {
+      BGSKeywordForm* component = world.GiveKeywords(race, forms.Make(*setup.raceKeywords));
+      if (setup.raceKeywordCount) World::SetKeywordCount(component, *setup.raceKeywordCount);
+    }
     base = reinterpret_cast<TESForm*>(world.NewNpc(race));
   } else {
     base = forms.Make(FormName{});
@@ -57,7 +72,25 @@ Actor* BuildActor(const ActorSetup& setup, World& world, FormMaker& forms) {
   } else {
     world.SetAddedForms(actor, forms.Make(setup.addedForms));
   }
+  if (setup.addedCount || setup.addedAllocation || setup.addedDataNone) {
+    World::AddedWords words = world.AddedWordsOf(actor);
+    if (setup.addedCount) words.count = *setup.addedCount;
+    if (setup.addedAllocation) words.allocation = *setup.addedAllocation;
+    if (setup.addedDataNone) words.data = nullptr;
+    world.SetAddedWords(actor, words);
+  }
   return actor;
+}
+
+void PutLoadOrder(const std::vector<std::string>& files, World& world) {
+  world.ClearModList();
+  for (const std::string& file : files) {
+    if (file.empty()) {
+      world.AddEntrylessNode();
+    } else {
+      world.AddModFile(file.c_str());
+    }
+  }
 }
 
 }  // namespace
@@ -71,14 +104,12 @@ std::string BuildGame(const Scenario& scenario, Game& game) {
   const WorldSetup& setup = scenario.world;
   World& world = TheWorld();
   world.Reset();
-  for (const std::string& file : setup.loadOrder) {
-    if (file.empty()) {
-      world.AddEntrylessNode();
-    } else {
-      world.AddModFile(file.c_str());
-    }
-  }
+  PutLoadOrder(setup.loadOrder, world);
   FormMaker forms(world);
+  // Around each array the words a reading one too far would meet: the keyword by the keyword
+  // arrays, the marker by the added-form arrays.
+  world.SetFences(forms.MakeIfIdentified(kBaseGameFileName, kKeywordLocalId, setup),
+                  forms.MakeIfIdentified(kPluginFileName, kMarkerLocalId, setup));
   for (const ActorSetup& actor : setup.actors) {
     game.actors[actor.name] = BuildActor(actor, world, forms);
     game.names[game.actors[actor.name]] = actor.name;
@@ -86,8 +117,8 @@ std::string BuildGame(const Scenario& scenario, Game& game) {
   if (setup.quest) {
     game.quest =
         world.NewQuest(world.IdIn(kPluginFileName, kControllerQuestLocalId), setup.quest->aliases);
-    game.quest->flags = setup.quest->flags;
-    game.quest->state = setup.quest->state;
+    World::SetQuestWords(game.quest,
+                         {setup.quest->flags, setup.quest->state, setup.quest->aliases});
     game.builtAliases = setup.quest->aliases;
   }
   world.seen = {};
@@ -101,10 +132,14 @@ std::string BuildGame(const Scenario& scenario, Game& game) {
   return {};
 }
 
+void ChangeLoadOrder(const Step& step) { PutLoadOrder(step.loadOrder, TheWorld()); }
+
 void ChangeQuest(const Step& step, Game& game) {
-  if (step.questFlags) game.quest->flags = *step.questFlags;
-  if (step.questState) game.quest->state = *step.questState;
-  if (step.questAliases) game.quest->aliasCount = *step.questAliases;
+  World::QuestWords words = World::QuestWordsOf(game.quest);
+  if (step.questFlags) words.flags = *step.questFlags;
+  if (step.questState) words.state = *step.questState;
+  if (step.questAliases) words.aliasCount = *step.questAliases;
+  World::SetQuestWords(game.quest, words);
 }
 
 }  // namespace sim::game

@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "host/Forms.h"
+#include "sim/world/World.h"
 #include "sim/game/Scenario.h"
 
 namespace sim::game {
@@ -22,6 +22,9 @@ struct Game {
 // actors and quest, and a fresh script machine are put at them. Returns an empty text, or what
 // went wrong.
 std::string BuildGame(const Scenario& scenario, Game& game);
+
+// A load-order step: the data handler's list holds these files from now on.
+void ChangeLoadOrder(const Step& step);
 
 // A quest step: changes the controller quest in place.
 void ChangeQuest(const Step& step, Game& game);

@@ -133,12 +133,15 @@ Step ReadStep(const TomlValue& t, const WorldSetup& world) {
   } else if (name == "quest") {
     step.kind = StepKind::Quest;
     ReadQuestStep(t, world, step);
+  } else if (name == "load-order") {
+    step.kind = StepKind::LoadOrder;
+    ReadLoadOrderStep(t, step);
   } else if (name == "unload") {
     step.kind = StepKind::Unload;
     AllowKeys(t, {"do"}, "an unload step");
   } else {
     Fail(what, "unknown step \"" + Quoted(name) + "\"",
-         "one of: query, load, magic-effect, combat, quest, unload");
+         "one of: query, load, magic-effect, combat, quest, load-order, unload");
   }
   if (t.Contains("delivered")) step.delivered = Word(t.At("delivered"), "step.delivered");
   return step;
@@ -276,6 +279,8 @@ const char* StepName(StepKind kind) {
       return "combat";
     case StepKind::Quest:
       return "quest";
+    case StepKind::LoadOrder:
+      return "load-order";
     case StepKind::Unload:
       return "unload";
   }

@@ -27,9 +27,15 @@ struct ActorSetup {
   unsigned line;
   bool npc = true;                                    // the base form is an NPC base
   std::optional<std::vector<FormName>> raceKeywords;  // none: the race has no keyword component
+  std::optional<std::uint32_t> raceKeywordCount;      // the component's count, if not the array's
   std::vector<FormName> addedForms;                   // kept as an array
   std::optional<FormName> singleAddedForm;            // kept in the list's data word itself
-  std::uint32_t scriptObject = 0;                     // lock count of an object the game holds
+  // The list's words where they differ from what the forms give: count, allocation word, and
+  // a data word that is none.
+  std::optional<std::uint32_t> addedCount;
+  std::optional<std::uint32_t> addedAllocation;
+  bool addedDataNone = false;
+  std::uint32_t scriptObject = 0;  // lock count of an object the game holds
 };
 
 struct QuestSetup {
@@ -46,7 +52,7 @@ struct WorldSetup {
   std::uint32_t fixedStringRaises = 0;
 };
 
-enum class StepKind { Query, Load, MagicEffect, Combat, Quest, Unload };
+enum class StepKind { Query, Load, MagicEffect, Combat, Quest, LoadOrder, Unload };
 
 // Combat states of a step: one value for every event, or each event its number in the step.
 struct CombatState {
@@ -71,6 +77,7 @@ struct Step {
   std::optional<std::uint16_t> questFlags;  // quest: what changes
   std::optional<std::uint32_t> questState;
   std::optional<std::uint32_t> questAliases;
+  std::vector<std::string> loadOrder;  // load-order: the files from now on, "" for no entry
   // combat: one such record instead of the step's events
   CorruptRecord corrupt = CorruptRecord::None;
 };

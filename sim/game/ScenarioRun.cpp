@@ -86,8 +86,15 @@ StepOutcome RunStep(const Step& step, const PluginModule& plugin, Game& game) {
       break;
     case StepKind::Quest:
       ChangeQuest(step, game);
-      outcome.shown = "flags " + Hex(game.quest->flags) + ", state " + Hex(game.quest->state) +
-                      ", " + Plural(game.quest->aliasCount, "alias", "aliases");
+      {
+        const World::QuestWords quest = World::QuestWordsOf(game.quest);
+        outcome.shown = "flags " + Hex(quest.flags) + ", state " + Hex(quest.state) + ", " +
+                        Plural(quest.aliasCount, "alias", "aliases");
+      }
+      return outcome;
+    case StepKind::LoadOrder:
+      ChangeLoadOrder(step);
+      outcome.shown = Plural(step.loadOrder.size(), "node", "nodes");
       return outcome;
     case StepKind::Unload:
       return outcome;

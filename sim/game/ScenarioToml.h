@@ -129,6 +129,7 @@ namespace sim::game::toml_read {
 // against the world read before them.
 WorldSetup ReadWorld(const TomlValue& doc);
 Step ReadStep(const TomlValue& t, const WorldSetup& world);
+void ReadLoadOrderStep(const TomlValue& t, Step& step);
 Expectations ReadExpectations(const TomlValue& t, const WorldSetup& world);
 
 // The actor of that name, or none.

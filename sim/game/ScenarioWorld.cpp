@@ -1,5 +1,6 @@
 // Reading the game's data of a scenario: [world], [[actor]] and [quest].
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "gamedata/FormIds.h"
@@ -10,14 +11,36 @@
 namespace sim::game::toml_read {
 namespace {
 
-// Form ids hold a file's position in 8 bits, and 0xFF is no position.
-constexpr std::size_t kMostNodes = 255;
+// The game's list may hold more files than a form id can name: ids hold a file's position in 8
+// bits, and 0xFF is no position.
+constexpr std::size_t kMostNodes = limits::kListItems;
+constexpr std::size_t kFirstPositionWithoutIds = 0xFF;
 constexpr std::size_t kLongestName = 259;
+constexpr std::uint32_t kSingleElement = 0x80000000;
 
-// Names compare as the game compares them; no two entries differ in case alone.
-bool Loaded(const WorldSetup& world, const std::string& file) {
-  return std::any_of(world.loadOrder.begin(), world.loadOrder.end(),
-                     [&](const std::string& entry) { return SameFileName(entry, file); });
+// Names compare as the game compares them; no two entries differ in case alone. The position of
+// the first entry of the name, or none.
+std::optional<std::size_t> PositionOf(const WorldSetup& world, const std::string& file) {
+  for (std::size_t i = 0; i < world.loadOrder.size(); ++i) {
+    if (sim::SameFileName(world.loadOrder[i], file)) return i;
+  }
+  return std::nullopt;
+}
+
+// A form of a file needs the file in the list at a position its id can hold.
+void NeedIdsOf(const TomlValue& at, const WorldSetup& world, const std::string& file,
+               const std::string& field) {
+  const std::optional<std::size_t> position = PositionOf(world, file);
+  if (!position) {
+    Fail(at, field + ": a form of " + Quoted(file) + ", which is not in world.load-order",
+         "its id comes from the file's position");
+  }
+  if (*position >= kFirstPositionWithoutIds) {
+    Fail(at,
+         field + ": a form of " + Quoted(file) + ", at position " + std::to_string(*position) +
+             " of world.load-order",
+         "a form id holds positions 0 to 254 only");
+  }
 }
 
 bool HexDigit(char c) {
@@ -37,10 +60,7 @@ std::uint32_t LocalId(std::string_view text) {
 
 FormName OfFile(const TomlValue& at, const WorldSetup& world, const std::string& file,
                 std::uint32_t localId, const std::string& field) {
-  if (!Loaded(world, file)) {
-    Fail(at, field + ": a form of " + Quoted(file) + ", which is not in world.load-order",
-         "its id comes from the file's position");
-  }
+  NeedIdsOf(at, world, file, field);
   return {FormName::Kind::OfFile, file, localId};
 }
 
@@ -68,9 +88,52 @@ std::vector<FormName> ReadForms(const TomlValue& v, const WorldSetup& world,
   return forms;
 }
 
+// The words of the added-form list as the game may hold them, each checked against what the
+// world's memory holds: an array list's count no longer than its array, the single-element flag
+// set in a single list's allocation word and clear in an array list's.
+void ReadAddedWords(const TomlValue& t, ActorSetup& actor) {
+  const bool single = actor.singleAddedForm.has_value();
+  if (t.Contains("added-data")) {
+    const TomlValue& v = t.At("added-data");
+    if (Text(v, "actor.added-data") != "none") {
+      Fail(v, "actor.added-data can only be \"none\"", "the list's data word as none");
+    }
+    if (single || !actor.addedForms.empty()) {
+      Fail(v, "actor.added-data = \"none\" holds no forms", "leave out added-forms and added-form");
+    }
+    actor.addedDataNone = true;
+  }
+  if (t.Contains("added-allocation")) {
+    const TomlValue& v = t.At("added-allocation");
+    const std::uint32_t word = Word(v, "actor.added-allocation");
+    if (single && !(word & kSingleElement)) {
+      Fail(v, "actor.added-allocation of a single added-form lacks bit 31",
+           "the game keeps one form in the data word only with bit 31 set");
+    }
+    if (!single && (word & kSingleElement)) {
+      Fail(v, "actor.added-allocation of an array has bit 31 set",
+           "with bit 31 the game reads the data word as the one form; use added-form");
+    }
+    actor.addedAllocation = word;
+  }
+  if (t.Contains("added-count")) {
+    const TomlValue& v = t.At("added-count");
+    const std::uint32_t count = Word(v, "actor.added-count");
+    if (!single && !actor.addedDataNone && count > actor.addedForms.size()) {
+      Fail(v,
+           "actor.added-count " + std::to_string(count) + " is above the " +
+               std::to_string(actor.addedForms.size()) + " forms of added-forms",
+           "the world's array holds no more; the count may be at most its length");
+    }
+    actor.addedCount = count;
+  }
+}
+
 ActorSetup ReadActor(const TomlValue& t, const WorldSetup& world) {
   Table(t, "each [[actor]]");
-  AllowKeys(t, {"name", "npc", "race-keywords", "added-forms", "added-form", "script-object"},
+  AllowKeys(t,
+            {"name", "npc", "race-keywords", "race-keyword-count", "added-forms", "added-form",
+             "added-count", "added-allocation", "added-data", "script-object"},
             "an [[actor]]");
   if (!t.Contains("name")) Fail(t, "an [[actor]] needs \"name\"", "no \"name\" here");
   ActorSetup actor;
@@ -84,6 +147,18 @@ ActorSetup ReadActor(const TomlValue& t, const WorldSetup& world) {
   if (t.Contains("race-keywords")) {
     actor.raceKeywords = ReadForms(t.At("race-keywords"), world, "actor.race-keywords");
   }
+  if (t.Contains("race-keyword-count")) {
+    const TomlValue& v = t.At("race-keyword-count");
+    const std::size_t held = actor.raceKeywords ? actor.raceKeywords->size() : 0;
+    const std::uint32_t count = Word(v, "actor.race-keyword-count");
+    if (!actor.raceKeywords || count > held) {
+      Fail(v,
+           "actor.race-keyword-count " + std::to_string(count) + " is above the " +
+               std::to_string(held) + " forms of race-keywords",
+           "the world's array holds no more; the count may be at most its length");
+    }
+    actor.raceKeywordCount = count;
+  }
   if (t.Contains("added-forms") && t.Contains("added-form")) {
     Fail(t.At("added-form"), "an actor has added-forms or added-form, not both", "choose one");
   }
@@ -93,6 +168,7 @@ ActorSetup ReadActor(const TomlValue& t, const WorldSetup& world) {
   if (t.Contains("added-form")) {
     actor.singleAddedForm = ReadForm(t.At("added-form"), world, "actor.added-form");
   }
+  ReadAddedWords(t, actor);
   if (t.Contains("script-object")) {
     actor.scriptObject = Bounded(t.At("script-object"), "actor.script-object", 0, 1000);
   }
@@ -102,12 +178,7 @@ ActorSetup ReadActor(const TomlValue& t, const WorldSetup& world) {
 QuestSetup ReadQuest(const TomlValue& t, const WorldSetup& world) {
   Table(t, "[quest]");
   AllowKeys(t, {"flags", "state", "aliases"}, "[quest]");
-  if (!Loaded(world, kPluginFileName)) {
-    Fail(t,
-         std::string("[quest]: the controller quest is a form of ") + kPluginFileName +
-             ", which is not in world.load-order",
-         "here");
-  }
+  NeedIdsOf(t, world, kPluginFileName, "[quest] (the controller quest)");
   QuestSetup quest;
   if (t.Contains("flags")) quest.flags = Bounded(t.At("flags"), "quest.flags", 0, 0xFFFF);
   if (t.Contains("state")) quest.state = Word(t.At("state"), "quest.state");
@@ -137,7 +208,23 @@ void ReadLoadOrder(const TomlValue& order, const std::vector<std::string>& names
   }
 }
 
+std::vector<std::string> ReadFiles(const TomlValue& order, const std::string& field) {
+  Array(order, field + " (files)", kMostNodes);
+  std::vector<std::string> files = Lines(order, field);
+  ReadLoadOrder(order, files);
+  return files;
+}
+
 }  // namespace
+
+// The data handler's list replaced, as when files come and go: the forms keep their ids.
+void ReadLoadOrderStep(const TomlValue& t, Step& step) {
+  AllowKeys(t, {"do", "files"}, "a load-order step");
+  if (!t.Contains("files")) {
+    Fail(t.At("do"), "a load-order step needs \"files\"", "no \"files\" here");
+  }
+  step.loadOrder = ReadFiles(t.At("files"), "step.files");
+}
 
 const ActorSetup* FindActor(const WorldSetup& world, const std::string& name) {
   for (const ActorSetup& actor : world.actors) {
@@ -152,10 +239,7 @@ WorldSetup ReadWorld(const TomlValue& doc) {
     const TomlValue& t = Table(doc.At("world"), "[world]");
     AllowKeys(t, {"load-order", "fixed-string-raises"}, "[world]");
     if (t.Contains("load-order")) {
-      const TomlValue& order = t.At("load-order");
-      Array(order, "world.load-order (files)", kMostNodes);
-      world.loadOrder = Lines(order, "world.load-order");
-      ReadLoadOrder(order, world.loadOrder);
+      world.loadOrder = ReadFiles(t.At("load-order"), "world.load-order");
     }
     // Held against the steps and the runtime once both are read.
     if (t.Contains("fixed-string-raises")) {

@@ -19,7 +19,7 @@ std::string Words(const QueuedValue& v) {
 int AliasOf(ObjectHandle target, const Game& game) {
   if (!game.quest) return -1;
   for (std::uint32_t i = 0; i < game.builtAliases; ++i) {
-    if (target == Script::HandleOf(game.quest->aliases[i], kEventTargetType)) return int(i);
+    if (target == Script::HandleOf(World::AliasOf(game.quest, i), kEventTargetType)) return int(i);
   }
   return -1;
 }

@@ -11,8 +11,8 @@ namespace {
 
 constexpr char kHandlePolicy[] = "handle policy";
 
-VK_THISCALL bool IsHandleOfType(PolicyRecord* self, std::uint32_t typeId, std::uint32_t low,
-                                std::uint32_t high) {
+SIM_THISCALL bool IsHandleOfType(PolicyRecord* self, std::uint32_t typeId, std::uint32_t low,
+                                 std::uint32_t high) {
   const ObjectHandle handle = Handle(low, high);
   CountPolicy(self, &PolicyCounts::isHandleOfType,
               {ScriptOp::kIsHandleOfType, self, handle, typeId});
@@ -20,13 +20,13 @@ VK_THISCALL bool IsHandleOfType(PolicyRecord* self, std::uint32_t typeId, std::u
   return handle != Script::InvalidHandle() && high == typeId;
 }
 
-VK_THISCALL ObjectHandle GetInvalidHandle(PolicyRecord* self) {
+SIM_THISCALL ObjectHandle GetInvalidHandle(PolicyRecord* self) {
   CountPolicy(self, &PolicyCounts::getInvalidHandle, {ScriptOp::kGetInvalidHandle, self});
   return Script::InvalidHandle();
 }
 
-VK_THISCALL ObjectHandle CreateHandle(PolicyRecord* self, std::uint32_t formType,
-                                      const void* native) {
+SIM_THISCALL ObjectHandle CreateHandle(PolicyRecord* self, std::uint32_t formType,
+                                       const void* native) {
   CountPolicy(self, &PolicyCounts::createHandle,
               {ScriptOp::kCreateHandle, self, formType, reinterpret_cast<std::uintptr_t>(native)});
   State& s = TheState();
@@ -55,13 +55,13 @@ void WhileInFlight(ObjectHandle handle, void (*change)(ObjectHandle)) {
   --s.inFlight[handle];
 }
 
-VK_THISCALL void AddHandleRef(PolicyRecord* self, std::uint32_t low, std::uint32_t high) {
+SIM_THISCALL void AddHandleRef(PolicyRecord* self, std::uint32_t low, std::uint32_t high) {
   CountPolicy(self, &PolicyCounts::addHandleRef,
               {ScriptOp::kAddHandleRef, self, Handle(low, high)});
   WhileInFlight(Handle(low, high), AddHandleReference);
 }
 
-VK_THISCALL void ReleaseHandleRef(PolicyRecord* self, std::uint32_t low, std::uint32_t high) {
+SIM_THISCALL void ReleaseHandleRef(PolicyRecord* self, std::uint32_t low, std::uint32_t high) {
   CountPolicy(self, &PolicyCounts::releaseHandleRef,
               {ScriptOp::kReleaseHandleRef, self, Handle(low, high)});
   WhileInFlight(Handle(low, high), ReleaseHandleReference);
@@ -114,8 +114,8 @@ namespace sim {
 using namespace script;
 
 // Binding files the object under its handle, where a later FindScriptObject finds it.
-void VK_THISCALL BindObject(BindPolicy* self, ScriptObject** slot, std::uint32_t handleLow,
-                            std::uint32_t handleHigh) {
+void SIM_THISCALL BindObject(BindPolicy* self, ScriptObject** slot, std::uint32_t handleLow,
+                             std::uint32_t handleHigh) {
   const ObjectHandle handle = Handle(handleLow, handleHigh);
   Count(&ScriptCounts::bindObject,
         {ScriptOp::kBindObject, self, handle, reinterpret_cast<std::uintptr_t>(slot)});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/RuntimeBinding.h"
+#include "sim/Conventions.h"
 
 namespace sim {
 

@@ -150,21 +150,21 @@ namespace sim {
 
 using namespace script;
 
-void VK_THISCALL DestroyClassInfo(ScriptClassInfo* self) {
+void SIM_THISCALL DestroyClassInfo(ScriptClassInfo* self) {
   Count(&ScriptCounts::destroyClassInfo, {ScriptOp::kDestroyClassInfo, self});
   State& s = TheState();
   Locked t(s.tables);
   DestroyClassLocked(s, reinterpret_cast<SimClass*>(self));
 }
 
-void VK_THISCALL DestroyScriptObject(ScriptObject* self) {
+void SIM_THISCALL DestroyScriptObject(ScriptObject* self) {
   Count(&ScriptCounts::destroyScriptObject, {ScriptOp::kDestroyScriptObject, self});
   State& s = TheState();
   Locked t(s.tables);
   DestroyObjectLocked(s, reinterpret_cast<SimObject*>(self));
 }
 
-void VK_THISCALL FormHeapFree(FormHeap* self, void* memory, std::uint32_t zero) {
+void SIM_THISCALL FormHeapFree(FormHeap* self, void* memory, std::uint32_t zero) {
   Count(&ScriptCounts::formHeapFree,
         {ScriptOp::kFormHeapFree, self, zero, reinterpret_cast<std::uintptr_t>(memory)});
   if (self != ThePlaces().formHeap) Error("FormHeapFree called on a record not the form heap");

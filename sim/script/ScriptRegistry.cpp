@@ -24,8 +24,8 @@ SimClass* ClassOfName(State& s, const FixedString* name, const char* op) {
   return classRecord;
 }
 
-VK_THISCALL bool GetClassForType(RegistryRecord* self, std::uint32_t formType,
-                                 ScriptClassInfo** out) {
+SIM_THISCALL bool GetClassForType(RegistryRecord* self, std::uint32_t formType,
+                                  ScriptClassInfo** out) {
   Count(&ScriptCounts::getClassForType, {ScriptOp::kGetClassForType, self, formType});
   CheckRegistry(self, "GetClassForType");
   State& s = TheState();
@@ -46,8 +46,8 @@ VK_THISCALL bool GetClassForType(RegistryRecord* self, std::uint32_t formType,
   return true;
 }
 
-VK_THISCALL bool GetTypeIdForClass(RegistryRecord* self, const FixedString* name,
-                                   std::uint32_t* out) {
+SIM_THISCALL bool GetTypeIdForClass(RegistryRecord* self, const FixedString* name,
+                                    std::uint32_t* out) {
   Count(&ScriptCounts::getTypeIdForClass,
         {ScriptOp::kGetTypeIdForClass, self, name ? Word(name->data) : 0});
   CheckRegistry(self, "GetTypeIdForClass");
@@ -59,8 +59,8 @@ VK_THISCALL bool GetTypeIdForClass(RegistryRecord* self, const FixedString* name
   return true;
 }
 
-VK_THISCALL bool CreateScriptObject(RegistryRecord* self, const FixedString* name,
-                                    ScriptObject** out) {
+SIM_THISCALL bool CreateScriptObject(RegistryRecord* self, const FixedString* name,
+                                     ScriptObject** out) {
   Count(&ScriptCounts::createScriptObject,
         {ScriptOp::kCreateScriptObject, self, name ? Word(name->data) : 0});
   CheckRegistry(self, "CreateScriptObject");
@@ -84,8 +84,8 @@ VK_THISCALL bool CreateScriptObject(RegistryRecord* self, const FixedString* nam
 }
 
 // The class name comes as the name's word itself, not its address.
-VK_THISCALL bool FindScriptObject(RegistryRecord* self, std::uint32_t low, std::uint32_t high,
-                                  FixedString name, ScriptObject** out) {
+SIM_THISCALL bool FindScriptObject(RegistryRecord* self, std::uint32_t low, std::uint32_t high,
+                                   FixedString name, ScriptObject** out) {
   const ObjectHandle handle = Handle(low, high);
   Count(&ScriptCounts::findScriptObject,
         {ScriptOp::kFindScriptObject, self, handle, Word(name.data)});
@@ -104,7 +104,7 @@ VK_THISCALL bool FindScriptObject(RegistryRecord* self, std::uint32_t low, std::
 
 QueuedValue Snapshot(const ScriptValue& value) {
   QueuedValue queued{value.type, value.data, nullptr, nullptr};
-  if (ReadScriptType(value.type) == ScriptType::kObject && value.data) {
+  if (TypeOfWord(value.type) == ValueType::kObject && value.data) {
     queued.object = reinterpret_cast<const ScriptObject*>(value.data);
     queued.native = TheScript().NativeOf(queued.object);
   }
@@ -115,17 +115,15 @@ bool IsInterned(const char* text) { return text && Intern(text) == text; }
 
 // Has the arguments object fill a fresh list through its slot 1, keeps what it wrote, and
 // releases the list.
-VK_THISCALL bool QueueEvent(RegistryRecord* self, std::uint32_t low, std::uint32_t high,
-                            const FixedString* name, const IFunctionArguments* args) {
+SIM_THISCALL bool QueueEvent(RegistryRecord* self, std::uint32_t low, std::uint32_t high,
+                             const FixedString* name, const IFunctionArguments* args) {
   Count(&ScriptCounts::queueEvent, {ScriptOp::kQueueEvent, self, Handle(low, high), Word(args)});
   CheckRegistry(self, "QueueEvent");
   if (!name || !IsInterned(name->data)) Error("QueueEvent given a name not constructed");
   QueuedEvent event{Handle(low, high), name && name->data ? name->data : "", false, {}};
   {
     ArgList list;
-    using Fill = bool(VK_THISCALL*)(const void*, ScriptArgList*);
-    const Fill fill = (*reinterpret_cast<const Fill* const*>(args))[1];
-    event.filled = fill(args, list.get());
+    event.filled = CallSlotOf<bool>(args, 1, list.get());
     for (std::uint32_t i = 0; i < list.size(); ++i) event.values.push_back(Snapshot(list[i]));
   }
   State& s = TheState();
@@ -135,13 +133,13 @@ VK_THISCALL bool QueueEvent(RegistryRecord* self, std::uint32_t low, std::uint32
   return true;
 }
 
-VK_THISCALL HandlePolicy* GetHandlePolicy(RegistryRecord* self) {
+SIM_THISCALL HandlePolicy* GetHandlePolicy(RegistryRecord* self) {
   Count(&ScriptCounts::getHandlePolicy, {ScriptOp::kGetHandlePolicy, self});
   CheckRegistry(self, "GetHandlePolicy");
   return reinterpret_cast<HandlePolicy*>(&TheState().registryPolicy);
 }
 
-VK_THISCALL BindPolicy* GetBindPolicy(RegistryRecord* self) {
+SIM_THISCALL BindPolicy* GetBindPolicy(RegistryRecord* self) {
   Count(&ScriptCounts::getBindPolicy, {ScriptOp::kGetBindPolicy, self});
   CheckRegistry(self, "GetBindPolicy");
   return reinterpret_cast<BindPolicy*>(&TheState().bindPolicy);

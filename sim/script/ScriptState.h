@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "sim/RaceDetectors.h"
-#include "sim/script/ScriptMachine.h"
 #include "sim/SpinLock.h"
+#include "sim/script/ScriptMachine.h"
 
 namespace sim::script {
 
@@ -45,6 +45,20 @@ constexpr unsigned kPolicySlots = 11;
 }  // namespace Slot
 
 constexpr std::uint32_t kBusy = 0x80000000;
+
+// What a value's type word reads as, in the machine's own reading: a word up to 15 is a type
+// number itself; above, it is a class record's address, read as an object of that class, or as
+// an array of them when its lowest bit is set.
+namespace ValueType {
+constexpr std::uint32_t kObject = 1;
+constexpr std::uint32_t kObjectArray = 11;
+constexpr std::uint32_t kLastNumber = 15;
+}  // namespace ValueType
+
+constexpr std::uint32_t TypeOfWord(std::uint32_t word) {
+  if (word <= ValueType::kLastNumber) return word;
+  return (word & 1) != 0 ? ValueType::kObjectArray : ValueType::kObject;
+}
 
 struct SimClass {
   ScriptClassInfo info;  // 00  what the plugin sees

@@ -41,7 +41,7 @@ bool TakeRaise() {
 
 namespace sim {
 
-FixedString* VK_THISCALL ConstructFixedString(FixedString* self, const char* text) {
+FixedString* SIM_THISCALL ConstructFixedString(FixedString* self, const char* text) {
   script::Count(&ScriptCounts::constructFixedString,
                 {ScriptOp::kConstructFixedString, self, 0, reinterpret_cast<std::uintptr_t>(text)});
   if (!text) script::Error("a fixed string constructed from no text");

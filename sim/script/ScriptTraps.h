@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <utility>
 
-#include "host/Conventions.h"
+#include "sim/Conventions.h"
 
 namespace sim::script {
 
 template <const char* Record, unsigned N>
-[[noreturn]] VK_THISCALL void Trap(void*) {
+[[noreturn]] SIM_THISCALL void Trap(void*) {
   std::fprintf(stderr, "sim script machine: %s slot %u is not simulated\n", Record, N);
   std::abort();
 }

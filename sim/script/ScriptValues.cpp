@@ -9,7 +9,7 @@ namespace sim::script {
 namespace {
 
 ScriptObject* ObjectOf(const ScriptValue& value) {
-  if (ReadScriptType(value.type) != ScriptType::kObject || value.data == 0) return nullptr;
+  if (TypeOfWord(value.type) != ValueType::kObject || value.data == 0) return nullptr;
   return reinterpret_cast<ScriptObject*>(value.data);
 }
 
@@ -25,7 +25,7 @@ void Assign(ScriptValue* destination, const ScriptValue* source,
   ScriptValue result = *source;
   if (assignedType) {
     result.type = *assignedType;
-    if (ReadScriptType(result.type) != ReadScriptType(source->type)) result.data = 0;
+    if (TypeOfWord(result.type) != TypeOfWord(source->type)) result.data = 0;
   }
   if (ScriptObject* object = ObjectOf(result)) {
     if (IsLiveObject(object)) {
@@ -95,19 +95,19 @@ namespace sim {
 
 using namespace script;
 
-std::uint32_t VK_THISCALL ResizeArgList(ScriptArgList* self, std::uint32_t count) {
+std::uint32_t SIM_THISCALL ResizeArgList(ScriptArgList* self, std::uint32_t count) {
   Count(&ScriptCounts::resizeArgList, {ScriptOp::kResizeArgList, self, count});
   const std::optional<std::uint32_t> room = TheState().faults.argListRoom;
   ResizeList(self, room ? std::min(count, *room) : count);
   return 1;
 }
 
-void VK_THISCALL DestroyValue(ScriptValue* self) {
+void SIM_THISCALL DestroyValue(ScriptValue* self) {
   Count(&ScriptCounts::destroyValue, {ScriptOp::kDestroyValue, self});
   ReleaseValue(self);
 }
 
-void VK_THISCALL AssignValue(ScriptValue* self, const ScriptValue* source) {
+void SIM_THISCALL AssignValue(ScriptValue* self, const ScriptValue* source) {
   Count(&ScriptCounts::assignValue,
         {ScriptOp::kAssignValue, self, 0, reinterpret_cast<std::uintptr_t>(source)});
   Assign(self, source, TheState().faults.assignedType);

@@ -5,21 +5,16 @@
 
 #include "sim/Places.h"
 #include "sim/world/FileNames.h"
+#include "sim/world/Layout.h"
 
 namespace sim {
 namespace {
 
-// The game's flag values, kept apart from the plugin's so that a wrong value there shows.
-constexpr std::uint32_t kSingleElement = 0x80000000;
-constexpr std::uint16_t kQuestFlagRunning = 0x0001;
-
-// Where a race record keeps its keyword component.
-struct RaceRecord {
-  TESForm form;             // 00
-  BGSKeywordForm keywords;  // 10
-};
+namespace L = layout;
 
 TESForm* FormView(void* record) { return static_cast<TESForm*>(record); }
+
+char* NameIn(void* entry) { return static_cast<char*>(entry) + L::mod_entry::kName; }
 
 thread_local World::ThreadCalls tCalls;
 
@@ -39,14 +34,15 @@ T* World::Allocate(std::size_t size) {
 template <class T>
 T* World::NewRecord(Kind kind, std::size_t size, FormId id) {
   T* record = Allocate<T>(size);
-  FormView(record)->formId = id;
+  L::Write(record, L::form::kFormId, id);
   byId_[id] = FormView(record);
   kinds_[record] = kind;
   return record;
 }
 
-void World::Publish(DataHandler* dataHandler) {
-  if (DataHandler** place = ThePlaces().dataHandler) *place = dataHandler;
+void World::Publish(void* dataHandler) {
+  if (DataHandler** place = ThePlaces().dataHandler)
+    *place = static_cast<DataHandler*>(dataHandler);
 }
 
 void World::Reset() {
@@ -57,32 +53,35 @@ void World::Reset() {
   byId_.clear();
   kinds_.clear();
   keywordComponents_.clear();
+  keywordFence_ = addedFormFence_ = nullptr;
   nextRuntimeId_ = kFirstRuntimeId;
   blocks_.clear();
-  dataHandler_ = Allocate<DataHandler>(sizeof(DataHandler));
+  dataHandler_ = Allocate<void>(L::data_handler::kSize);
   Publish(dataHandler_);
 }
 
 ModEntry* World::AddModFile(const char* name) {
   AddEntrylessNode();
-  auto* entry = Allocate<ModEntry>(sizeof(ModEntry));
-  std::strncpy(entry->name, name, sizeof entry->name - 1);
-  nodes_.back()->entry = entry;
+  auto* entry = Allocate<ModEntry>(L::mod_entry::kSize);
+  std::strncpy(NameIn(entry), name, L::mod_entry::kNameBytes - 1);
+  L::WritePointer(nodes_.back(), L::mod_node::kEntry, entry);
   return entry;
 }
 
 void World::ClearModList() {
   nodes_.clear();
-  dataHandler_->modList = ModListNode{};
+  void* first = static_cast<unsigned char*>(dataHandler_) + L::data_handler::kFirstNode;
+  L::WritePointer(first, L::mod_node::kEntry, nullptr);
+  L::WritePointer(first, L::mod_node::kNext, nullptr);
 }
 
 void World::AddEntrylessNode() {
   if (nodes_.empty()) {
-    nodes_.push_back(&dataHandler_->modList);
+    nodes_.push_back(static_cast<unsigned char*>(dataHandler_) + L::data_handler::kFirstNode);
     return;
   }
-  auto* node = Allocate<ModListNode>(sizeof(ModListNode));
-  nodes_.back()->next = node;
+  void* node = Allocate<void>(L::mod_node::kSize);
+  L::WritePointer(nodes_.back(), L::mod_node::kNext, node);
   nodes_.push_back(node);
 }
 
@@ -90,76 +89,116 @@ void World::RemoveDataHandler() { Publish(nullptr); }
 
 FormId World::IdIn(const char* fileName, std::uint32_t localId) const {
   for (std::size_t position = 0; position < nodes_.size() && position < 0xFF; ++position) {
-    const ModEntry* entry = nodes_[position]->entry;
-    if (entry && SameFileName(entry->name, fileName)) {
+    void* entry = L::ReadPointer(nodes_[position], L::mod_node::kEntry);
+    if (entry && SameFileName(NameIn(entry), fileName)) {
       return (FormId(position) << 24) | localId;
     }
   }
   std::abort();  // a form of a file the world has not loaded
 }
 
-TESForm* World::NewForm(FormId id) { return NewRecord<TESForm>(Kind::Form, sizeof(TESForm), id); }
+TESForm* World::NewForm(FormId id) { return NewRecord<TESForm>(Kind::Form, L::form::kSize, id); }
 
 TESRace* World::NewRace() {
-  return NewRecord<TESRace>(Kind::Race, sizeof(RaceRecord), nextRuntimeId_++);
+  return NewRecord<TESRace>(Kind::Race, L::race::kSize, nextRuntimeId_++);
 }
 
 BGSKeywordForm* World::GiveKeywords(TESRace* race, std::vector<TESForm*> keywords) {
-  BGSKeywordForm* component = &reinterpret_cast<RaceRecord*>(race)->keywords;
-  component->count = std::uint32_t(keywords.size());
-  component->keywords = nullptr;
-  if (!keywords.empty()) {
-    auto* array = Allocate<TESForm*>(keywords.size() * sizeof(TESForm*));
-    std::memcpy(array, keywords.data(), keywords.size() * sizeof(TESForm*));
-    component->keywords = array;
-  }
+  auto* component = reinterpret_cast<BGSKeywordForm*>(reinterpret_cast<unsigned char*>(race) +
+                                                      L::race::kKeywords);
+  L::Write(component, L::keywords::kCount, std::uint32_t(keywords.size()));
+  L::WritePointer(component, L::keywords::kArray, FencedArray(keywords, keywordFence_));
   keywordComponents_[race] = component;
   return component;
 }
 
 TESNPC* World::NewNpc(TESRace* race) {
-  auto* npc = NewRecord<TESNPC>(Kind::Npc, sizeof(TESNPC), nextRuntimeId_++);
-  npc->race = race;
+  auto* npc = NewRecord<TESNPC>(Kind::Npc, L::npc::kSize, nextRuntimeId_++);
+  L::WritePointer(npc, L::npc::kRace, race);
   return npc;
 }
 
 Actor* World::NewActor(TESForm* baseForm) {
-  auto* actor = NewRecord<Actor>(Kind::Actor, sizeof(Actor), nextRuntimeId_++);
-  actor->baseForm = baseForm;
+  auto* actor = NewRecord<Actor>(Kind::Actor, L::actor::kSize, nextRuntimeId_++);
+  L::WritePointer(actor, L::actor::kBaseForm, baseForm);
   return actor;
 }
 
 void World::SetAddedForms(Actor* actor, std::vector<TESForm*> forms) {
-  AddedFormList& list = actor->addedForms;
-  list.allocation = std::uint32_t(forms.size());
-  list.count = std::uint32_t(forms.size());
-  list.data = nullptr;
-  if (forms.empty()) return;
-  auto* array = Allocate<TESForm*>(forms.size() * sizeof(TESForm*));
-  std::memcpy(array, forms.data(), forms.size() * sizeof(TESForm*));
-  list.data = array;
+  const auto size = std::uint32_t(forms.size());
+  SetAddedWords(actor, {size, FencedArray(forms, addedFormFence_), size});
 }
 
 void World::SetSingleAddedForm(Actor* actor, TESForm* form, std::uint32_t count) {
-  actor->addedForms = AddedFormList{.allocation = kSingleElement, .data = form, .count = count};
+  SetAddedWords(actor, {L::actor::kSingleElement, form, count});
+}
+
+void World::SetFences(TESForm* keyword, TESForm* addedForm) {
+  keywordFence_ = keyword;
+  addedFormFence_ = addedForm;
+}
+
+TESForm** World::FencedArray(const std::vector<TESForm*>& forms, TESForm* fence) {
+  if (forms.empty()) return nullptr;
+  auto* slots = Allocate<TESForm*>((forms.size() + 2) * sizeof(TESForm*));
+  slots[0] = fence;
+  std::memcpy(slots + 1, forms.data(), forms.size() * sizeof(TESForm*));
+  slots[forms.size() + 1] = fence;
+  return slots + 1;
+}
+
+void World::SetKeywordCount(BGSKeywordForm* component, std::uint32_t count) {
+  L::Write(component, L::keywords::kCount, count);
+}
+
+World::AddedWords World::AddedWordsOf(const Actor* actor) {
+  return {L::Read(actor, L::actor::kAddedAllocation), L::ReadPointer(actor, L::actor::kAddedData),
+          L::Read(actor, L::actor::kAddedCount)};
+}
+
+void World::SetAddedWords(Actor* actor, const AddedWords& words) {
+  L::Write(actor, L::actor::kAddedAllocation, words.allocation);
+  L::WritePointer(actor, L::actor::kAddedData, words.data);
+  L::Write(actor, L::actor::kAddedCount, words.count);
 }
 
 TESQuest* World::NewQuest(FormId id, std::uint32_t aliasCount) {
-  auto* quest = NewRecord<TESQuest>(Kind::Quest, sizeof(TESQuest), id);
-  quest->flags = kQuestFlagRunning;
-  quest->aliasCount = aliasCount;
+  auto* quest = NewRecord<TESQuest>(Kind::Quest, L::quest::kSize, id);
+  SetQuestWords(quest, {L::quest::kRunning, 0, aliasCount});
   if (aliasCount == 0) return quest;
-  quest->aliases = Allocate<BGSBaseAlias*>(aliasCount * sizeof(BGSBaseAlias*));
+  auto* aliases = Allocate<BGSBaseAlias*>(aliasCount * sizeof(BGSBaseAlias*));
   for (std::uint32_t i = 0; i < aliasCount; ++i) {
-    constexpr std::size_t kAliasSize = 0x20;
-    quest->aliases[i] = Allocate<BGSBaseAlias>(kAliasSize);
+    aliases[i] = Allocate<BGSBaseAlias>(L::alias::kSize);
   }
+  L::WritePointer(quest, L::quest::kAliases, aliases);
   return quest;
+}
+
+World::QuestWords World::QuestWordsOf(const TESQuest* quest) {
+  return {L::Read<std::uint16_t>(quest, L::quest::kFlags), L::Read(quest, L::quest::kState),
+          L::Read(quest, L::quest::kAliasCount)};
+}
+
+void World::SetQuestWords(TESQuest* quest, const QuestWords& words) {
+  L::Write(quest, L::quest::kFlags, words.flags);
+  L::Write(quest, L::quest::kState, words.state);
+  L::Write(quest, L::quest::kAliasCount, words.aliasCount);
+}
+
+const BGSBaseAlias* World::AliasOf(const TESQuest* quest, std::uint32_t i) {
+  return static_cast<BGSBaseAlias* const*>(L::ReadPointer(quest, L::quest::kAliases))[i];
 }
 
 void World::Forget(FormId id) { byId_.erase(id); }
 
 World::ThreadCalls World::CallsOnThisThread() { return tCalls; }
+
+const void* World::FirstModNode() const {
+  DataHandler* const* place = ThePlaces().dataHandler;
+  const void* handler = place ? *place : nullptr;
+  if (!handler) return nullptr;
+  return static_cast<const unsigned char*>(handler) + L::data_handler::kFirstNode;
+}
 
 TESForm* World::FormOf(FormId id) const {
   auto found = byId_.find(id);
@@ -176,14 +215,15 @@ bool World::IsActor(const void* form) const {
   return kind != kinds_.end() && kind->second == Kind::Actor;
 }
 
-const BGSKeywordForm* World::KeywordComponentOf(const TESRace* race) const {
+const BGSKeywordForm* World::KeywordComponentOf(const void* race) const {
   if (kinds_.find(race) == kinds_.end()) return nullptr;
-  auto component = keywordComponents_.find(race);
+  auto component = keywordComponents_.find(static_cast<const TESRace*>(race));
   return component == keywordComponents_.end() ? nullptr : component->second;
 }
 
 TESForm* World::LookupFormById(FormId id) {
   ++tCalls.lookups;
+  tCalls.lookedUp += id;
   if (keepSeen) {
     Locked l(seenLock_);
     if (seen.lookupCalls++ < seenKept) seen.lookups.push_back(id);

@@ -6,12 +6,21 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/Forms.h"
-#include "host/ModList.h"
-#include "host/Types.h"
 #include "sim/SpinLock.h"
 
+// The game's records, known here by name alone: the world lays them out through its own table
+// (Layout.h), not through the plugin's declarations.
 struct TypeDescriptor;
+struct TESForm;
+struct TESRace;
+struct TESNPC;
+struct TESQuest;
+struct Actor;
+struct BGSKeywordForm;
+struct BGSBaseAlias;
+struct ModEntry;
+struct DataHandler;
+using FormId = std::uint32_t;
 
 namespace sim {
 
@@ -25,8 +34,9 @@ struct CastCall {
 };
 
 // The simulated game's forms and its data handler with the mod list, as real records in the
-// runtime's layouts. Built by tests and the fake game through the builders below; the game's
-// entry points (LookupFormById, RuntimeDynamicCast) answer from it and note each call.
+// runtime's layouts as sim/world/Layout.h gives them. Built by tests and the fake game through the
+// builders below; the game's entry points (LookupFormById, RuntimeDynamicCast) answer from it and
+// note each call.
 class World {
  public:
   // Ids of forms that belong to no file, as the game gives to forms made at run time.
@@ -46,7 +56,7 @@ class World {
   void AddEntrylessNode();
   // The data handler's place then holds none.
   void RemoveDataHandler();
-  DataHandler* TheDataHandler() const { return dataHandler_; }
+  DataHandler* TheDataHandler() const { return static_cast<DataHandler*>(dataHandler_); }
   // The FormId that a form of the named file gets: the position of the first node of that name
   // (FileNames.h) in the top byte.
   FormId IdIn(const char* fileName, std::uint32_t localId) const;
@@ -61,8 +71,31 @@ class World {
   // The single-element list: the form kept in the data word itself, flagged in the allocation
   // word; `count` may claim more elements than the one.
   void SetSingleAddedForm(Actor* actor, TESForm* form, std::uint32_t count = 1);
+  // The component's count word, which may be below what its array holds.
+  static void SetKeywordCount(BGSKeywordForm* component, std::uint32_t count);
+  // The list's three words as they stand, and set one by one: any shape the game can hold.
+  struct AddedWords {
+    std::uint32_t allocation;
+    const void* data;
+    std::uint32_t count;
+  };
+  static AddedWords AddedWordsOf(const Actor* actor);
+  static void SetAddedWords(Actor* actor, const AddedWords& words);
+  // The form put in the word just before and just after each keyword array and added-form array
+  // made from now on, as the game's memory holds something there: a reading of one element too
+  // many, or of one before the first, then meets it.
+  void SetFences(TESForm* keyword, TESForm* addedForm);
   // A running quest with `aliasCount` aliases.
   TESQuest* NewQuest(FormId id, std::uint32_t aliasCount);
+  // The words of a quest the running test reads, and its aliases.
+  struct QuestWords {
+    std::uint16_t flags;
+    std::uint32_t state;
+    std::uint32_t aliasCount;
+  };
+  static QuestWords QuestWordsOf(const TESQuest* quest);
+  static void SetQuestWords(TESQuest* quest, const QuestWords& words);
+  static const BGSBaseAlias* AliasOf(const TESQuest* quest, std::uint32_t i);
   // The lookup yields none for the id from now on; the form itself stays.
   void Forget(FormId id);
 
@@ -81,6 +114,7 @@ class World {
   // that what one delivery of an event asked can be told apart from what other threads asked.
   struct ThreadCalls {
     std::uint64_t lookups = 0;
+    std::uint64_t lookedUp = 0;  // the sum of the ids looked up
     std::uint64_t casts = 0;
   };
   static ThreadCalls CallsOnThisThread();
@@ -89,7 +123,9 @@ class World {
   TESForm* FormOf(FormId id) const;
   bool IsNpcBase(const void* form) const;
   bool IsActor(const void* form) const;
-  const BGSKeywordForm* KeywordComponentOf(const TESRace* race) const;
+  const BGSKeywordForm* KeywordComponentOf(const void* race) const;
+  // The mod list's first node, where the data handler's place points now; none without one.
+  const void* FirstModNode() const;
 
   TESForm* LookupFormById(FormId id);
   void* RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescriptor* from,
@@ -102,15 +138,18 @@ class World {
   T* Allocate(std::size_t size);
   template <class T>
   T* NewRecord(Kind kind, std::size_t size, FormId id);
-  void Publish(DataHandler* dataHandler);
+  void Publish(void* dataHandler);
+  TESForm** FencedArray(const std::vector<TESForm*>& forms, TESForm* fence);
 
   std::vector<std::unique_ptr<std::uint64_t[]>> blocks_;
-  DataHandler* dataHandler_ = nullptr;
-  std::vector<ModListNode*> nodes_;
+  void* dataHandler_ = nullptr;
+  std::vector<void*> nodes_;
   std::map<FormId, TESForm*> byId_;
   std::unordered_map<const void*, Kind> kinds_;
   std::unordered_map<const TESRace*, BGSKeywordForm*> keywordComponents_;
   FormId nextRuntimeId_ = kFirstRuntimeId;
+  TESForm* keywordFence_ = nullptr;
+  TESForm* addedFormFence_ = nullptr;
   SpinLock seenLock_;
 };
 

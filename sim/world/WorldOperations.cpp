@@ -4,10 +4,10 @@
 
 namespace sim {
 
-TESForm* VK_CDECL LookupFormById(FormId id) { return TheWorld().LookupFormById(id); }
+TESForm* SIM_CDECL LookupFormById(FormId id) { return TheWorld().LookupFormById(id); }
 
-void* VK_CDECL RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescriptor* from,
-                                  const TypeDescriptor* to, std::int32_t zero2) {
+void* SIM_CDECL RuntimeDynamicCast(void* object, std::int32_t zero, const TypeDescriptor* from,
+                                   const TypeDescriptor* to, std::int32_t zero2) {
   return TheWorld().RuntimeDynamicCast(object, zero, from, to, zero2);
 }
 

@@ -101,9 +101,29 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"LoadOrderOf10000Files",
                 "[world]\nload-order = [" + Repeated("\"File.esp\"", 10000, ", ") + "]\n",
                 "input.toml:2:", "more than 1000 items"},
-        Refused{"LoadOrderOf256Files",
-                "[world]\nload-order = [" + Repeated("\"File.esp\"", 256, ", ") + "]\n",
-                "input.toml:2:", "more than 255 items"},
+        Refused{"FormOfAFileAtPosition255",
+                "[world]\nload-order = [" + Repeated("\"File.esp\"", 255, ", ") +
+                    ", \"Skyrim.esm\"]\n[[actor]]\nname = \"a\"\nrace-keywords = [\"keyword\"]\n" +
+                    kStart,
+                "input.toml:5:", "a form of Skyrim.esm, at position 255"},
+        Refused{"QuestOfAPluginFileAtPosition256",
+                "[world]\nload-order = [" + Repeated("\"File.esp\"", 256, ", ") +
+                    ", \"Velkarn.esp\"]\n[quest]\naliases = 1\n" + kStart,
+                "input.toml:", "a form of Velkarn.esp, at position 256"},
+        Refused{"AddedCountAboveTheArray",
+                kBandit + "added-forms = [\"other\"]\nadded-count = 2\n" + kStart,
+                "input.toml:4:", "actor.added-count 2 is above the 1 forms of added-forms"},
+        Refused{"SingleAddedFormWithoutBit31",
+                kBandit + "added-form = \"other\"\nadded-allocation = 0x7FFFFFFF\n" + kStart,
+                "input.toml:4:", "lacks bit 31"},
+        Refused{"AddedArrayWithBit31",
+                kBandit + "added-forms = [\"other\"]\nadded-allocation = 0x80000001\n" + kStart,
+                "input.toml:4:", "of an array has bit 31 set"},
+        Refused{"AddedDataNoneWithForms",
+                kBandit + "added-forms = [\"other\"]\nadded-data = \"none\"\n" + kStart,
+                "input.toml:4:", "holds no forms"},
+        Refused{"LoadOrderStepWithoutFiles", kStart + "[[step]]\ndo = \"load-order\"\n",
+                "input.toml:4:", "a load-order step needs \"files\""},
         Refused{"EventsPastTheBound",
                 kBandit +
                     Repeated("[[step]]\ndo = \"combat\"\nactor = \"bandit\"\ntimes = 600000\n", 2),
@@ -255,7 +275,7 @@ TEST(ReadScenario, ReadsPinnedReasons) {
 
 TEST(ReadScenario, ReadsAFileAtEachBound) {
   const std::string text =
-      kBandit + "[world]\nload-order = [" + Repeated("\"File.esp\"", 255, ", ") + "]\n" +
+      kBandit + "[world]\nload-order = [" + Repeated("\"File.esp\"", 1000, ", ") + "]\n" +
       "[[step]]\ndo = \"combat\"\nactor = [" + Repeated("\"bandit\"", 1000, ",") +
       "]\ntimes = 1000000\n" + Repeated(kStart, 9999);
   sim::game::Scenario scenario;
@@ -263,7 +283,7 @@ TEST(ReadScenario, ReadsAFileAtEachBound) {
   ASSERT_TRUE(sim::game::ReadScenarioText("input.toml", text, scenario, error)) << error;
   EXPECT_EQ(scenario.steps.size(), 10000u);
   EXPECT_EQ(scenario.steps[0].actors.size(), 1000u);
-  EXPECT_EQ(scenario.world.loadOrder.size(), 255u);
+  EXPECT_EQ(scenario.world.loadOrder.size(), 1000u);
   EXPECT_EQ(scenario.world.actors[0].line, 2u);
   EXPECT_EQ(scenario.steps[0].line, 6u);
   EXPECT_EQ(scenario.steps[1].line, 10u);

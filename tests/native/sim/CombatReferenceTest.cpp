@@ -140,6 +140,7 @@ TEST_P(CombatReferenceTest, GivesTheReasonAndThePluginDoesWhatItSays) {
   const bool sent = p.verdict.reason == Reason::Sent;
   EXPECT_EQ(sim::TheScript().Events().size(), sent ? 1u : 0u);
   EXPECT_EQ(after.lookups - before.lookups, p.lookups * calls);
+  EXPECT_EQ(after.lookedUp - before.lookedUp, p.lookedUp * calls);
   EXPECT_EQ(after.casts - before.casts, p.casts * calls);
 }
 
@@ -150,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"Sent", kUsual, Nothing, {Reason::Sent, 1}},
         Case{"NamesInAnotherCase",
-             {{Changed(kBase, 'U'), Changed(kPlugin, 'm')}, Changed(kBase, 'U'), Changed(kPlugin, 'm')},
+             {{Changed(kBase, 'U'), Changed(kPlugin, 'm')},
+              Changed(kBase, 'U'),
+              Changed(kPlugin, 'm')},
              Nothing,
              {Reason::Sent, 1}},
         Case{"NameDiffersOutsideLetters",
