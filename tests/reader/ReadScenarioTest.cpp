@@ -10,12 +10,14 @@
 #include "gamedata/FormIds.h"
 #include "sim/game/Scenario.h"
 #include "sim/game/ScenarioText.h"
+#include "tests/reader/ReaderCases.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
+using namespace reader_cases;
 
 constexpr std::size_t kMostMessageBytes = 1024;
 
@@ -32,23 +34,11 @@ std::string Numbered(const std::string& text, std::size_t times, const std::stri
   return all;
 }
 
-const std::string kStart = "[[step]]\ndo = \"query\"\n";
-const std::string kBandit = "[[actor]]\nname = \"bandit\"\n";
 const std::string kBaseGame = "[world]\nload-order = [\"Skyrim.esm\"]\n";
 // Line 4 of a file that starts with kBaseGame: an actor whose race carries the form.
 std::string RaceKeyword(const std::string& form) {
   return kBaseGame + "[[actor]]\nrace-keywords = [\"" + form + "\"]\nname = \"a\"\n" + kStart;
 }
-const std::string kCombat = kBandit + "[[step]]\ndo = \"combat\"\nactor = \"bandit\"\n";
-
-struct Refused {
-  const char* name;
-  std::string text;
-  std::string where;  // "input.toml:3:" or "input.toml:" for the file as a whole
-  std::string what;
-};
-
-std::ostream& operator<<(std::ostream& out, const Refused& c) { return out << c.name; }
 
 class RefusedFile : public ::testing::TestWithParam<Refused> {};
 

@@ -7,24 +7,13 @@
 
 #include "gamedata/FormIds.h"
 #include "sim/game/Scenario.h"
+#include "tests/reader/ReaderCases.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-const std::string kStart = "[[step]]\ndo = \"query\"\n";
-const std::string kBandit = "[[actor]]\nname = \"bandit\"\n";
-const std::string kCombat = kBandit + "[[step]]\ndo = \"combat\"\nactor = \"bandit\"\n";
-
-struct Refused {
-  const char* name;
-  std::string text;
-  std::string where;
-  std::string what;
-};
-
-std::ostream& operator<<(std::ostream& out, const Refused& c) { return out << c.name; }
+using namespace reader_cases;
 
 class RefusedDefinition : public ::testing::TestWithParam<Refused> {};
 
