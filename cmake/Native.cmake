@@ -156,3 +156,5 @@ add_test(NAME native-allocations COMMAND velkarn_alloc_tests)
 # The scripts' own rules: a test pattern that matches nothing is refused; only setup installs.
 add_test(NAME test-patterns COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-test-patterns.sh)
 add_test(NAME install-step COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-install-step.sh)
+# The simulated host's folders in their order: none at sim/'s root, none includes from above.
+add_test(NAME sim-folders COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-sim-folders.sh)
