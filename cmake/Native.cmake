@@ -45,10 +45,6 @@ if(VK_BENCH)
   return()
 endif()
 
-add_library(velkarn_scenario_reader STATIC ${SCENARIO_READER_SOURCES})
-target_compile_options(velkarn_scenario_reader PRIVATE ${TESTED_OPTIMIZE})
-target_include_directories(velkarn_scenario_reader PUBLIC ${CMAKE_SOURCE_DIR})
-
 file(GLOB_RECURSE NATIVE_TEST_SOURCES CONFIGURE_DEPENDS tests/native/*.cpp)
 # The fake game's reference of the combat handler's rules is tested in-process too.
 add_executable(velkarn_tests ${NATIVE_TEST_SOURCES} sim/reference/CombatReference.cpp
@@ -57,6 +53,9 @@ target_include_directories(velkarn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/nativ
 target_compile_options(velkarn_tests PRIVATE ${TEST_CODE_OPTIMIZE})
 # GoogleTest's headers precompiled for the tests' own code only.
 target_precompile_headers(velkarn_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+include(cmake/TestUnits.cmake)
+compile_tests_by_folder(velkarn_tests ${NATIVE_TEST_SOURCES}
+  ALONE tests/native/events/CombatHandlerTest.cpp)
 set_source_files_properties(sim/reference/CombatReference.cpp sim/reference/CombatReasons.cpp
   PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 target_link_libraries(velkarn_tests PRIVATE
@@ -91,10 +90,19 @@ add_native_test(native-lock-stress --gtest_filter=LockStressTest.*)
 foreach(case ${FIRST_SEND_CASES})
   add_native_test(native-first-send-${case} --gtest_filter=FirstSend.${case})
 endforeach()
-# The race build runs the tests above only.
+# The race build runs the tests above only, and builds only what they run. The lock's stress
+# cases take the longest under the race detectors: they start first.
 if(NOT VK_SANITIZE)
+  set_tests_properties(drd-native-lock-stress helgrind-native-lock-stress PROPERTIES COST 1000)
   return()
 endif()
+
+# The fake game's reading of a scenario file, unoptimised under the sanitizers: optimised under
+# them it took four times as long to build, for tests of a few seconds. The fake game itself runs
+# it optimised, as built in the Windows tree.
+add_library(velkarn_scenario_reader STATIC ${SCENARIO_READER_SOURCES})
+target_compile_options(velkarn_scenario_reader PRIVATE ${TEST_CODE_OPTIMIZE})
+target_include_directories(velkarn_scenario_reader PUBLIC ${CMAKE_SOURCE_DIR})
 
 # The mod's names and ids against what its data holds: a changed value fails this test alone.
 add_test(NAME data-contract COMMAND velkarn_tests --gtest_filter=DataContract.*)
