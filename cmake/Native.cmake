@@ -164,5 +164,7 @@ add_test(NAME native-allocations COMMAND velkarn_alloc_tests)
 # The scripts' own rules: a test pattern that matches nothing is refused; only setup installs.
 add_test(NAME test-patterns COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-test-patterns.sh)
 add_test(NAME install-step COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-install-step.sh)
+# The stages run at the same time, and a failure in any of them fails the run, named.
+add_test(NAME test-stages COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-test-stages.sh)
 # The simulated host's folders in their order: none at sim/'s root, none includes from above.
 add_test(NAME sim-folders COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-sim-folders.sh)

@@ -54,7 +54,7 @@ declare -A stage_ctest=([native]="--parallel 4" [wine]="--parallel 4" [race]="--
 # The stages run at the same time. Their builds take the cores in the order their tests are long,
 # so that the longest tests start first: race (DRD's lock stress), then wine, then native, whose
 # build fills the cores the others leave idle.
-declare -A stage_nice=([race]=0 [wine]=4 [native]=8)
+declare -A stage_nice=([race]=0 [wine]=6 [native]=12)
 
 chosen=()
 pattern=""
