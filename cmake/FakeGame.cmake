@@ -9,9 +9,12 @@ target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
 # The crash report reads the faulting module's symbols through the system's debug-help library;
 # the fake game's own faults are named by function and line from its DWARF 4, which wine's
 # debug-help library reads (it faults on template names of kilobytes, such as a parser library
-# built of templates would bring).
+# built of templates would bring), the simulated game's included. Its source paths are relative
+# to the source root, as the plugin's are.
 target_link_libraries(FakeHost PRIVATE dbghelp)
-target_compile_options(FakeHost PRIVATE -g -gdwarf-4)
+set(FAKE_GAME_DEBUG -g -gdwarf-4 -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
+target_compile_options(FakeHost PRIVATE ${FAKE_GAME_DEBUG})
+target_compile_options(velkarn_sim_win PRIVATE ${FAKE_GAME_DEBUG})
 
 set(GAME_IMAGE_SCRIPT ${CMAKE_SOURCE_DIR}/sim/game/launcher/GameImage.ld)
 find_program(MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
