@@ -85,17 +85,17 @@ std::uint64_t DeliverCorrupt(const Step& step, const Game& game) {
     World::SetAddedWords(reinterpret_cast<Actor*>(copy), {0, unmapped, 1});
     actor = copy;
   }
-  // The quest's own array again afterwards, should the plugin not come as far as the alias.
-  void* const aliases = game.quest ? L::ReadPointer(game.quest, L::quest::kAliases) : nullptr;
+  void* aliases = nullptr;  // the quest's own, put back should the plugin not come as far
   std::vector<void*> corruptAliases;
   if (step.corrupt == CorruptRecord::Alias) {
+    aliases = L::ReadPointer(game.quest, L::quest::kAliases);
     corruptAliases.assign(game.builtAliases, unmapped);
     L::WritePointer(game.quest, L::quest::kAliases, corruptAliases.data());
     actor = game.actors.at(step.actors[0]);
   }
   const CombatRecord record(static_cast<const Actor*>(actor), step.state.value);
   const std::size_t calls = Deliver(ThePlaces().combatDispatcher, record.bytes);
-  if (step.corrupt == CorruptRecord::Alias) L::WritePointer(game.quest, L::quest::kAliases, aliases);
+  if (aliases) L::WritePointer(game.quest, L::quest::kAliases, aliases);
   return calls;
 }
 
