@@ -1,7 +1,8 @@
 # The fake game process: FakeGame.exe holds the game's image in place, FakeHost.dll (the simulated
 # game and the scenario runner) does the work and loads the shipped Velkarn.dll unchanged.
 
-file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/game/*.cpp)
+file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/text/*.cpp sim/scenario/*.cpp sim/reference/*.cpp
+  sim/recording/*.cpp sim/report/*.cpp sim/process/*.cpp sim/counter/*.cpp)
 add_library(FakeHost SHARED $<TARGET_OBJECTS:velkarn_sim_win> ${FAKE_GAME_SOURCES})
 set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
@@ -16,11 +17,11 @@ set(FAKE_GAME_DEBUG -g -gdwarf-4 -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
 target_compile_options(FakeHost PRIVATE ${FAKE_GAME_DEBUG})
 target_compile_options(velkarn_sim_win PRIVATE ${FAKE_GAME_DEBUG})
 
-set(GAME_IMAGE_SCRIPT ${CMAKE_SOURCE_DIR}/sim/game/launcher/GameImage.ld)
+set(GAME_IMAGE_SCRIPT ${CMAKE_SOURCE_DIR}/sim/process/launcher/GameImage.ld)
 find_program(MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
 # FakeGame.exe runs scenarios; CountGame.exe counts the plugin's instructions per combat event.
 foreach(launcher FakeGame CountGame)
-  add_executable(${launcher} sim/game/launcher/${launcher}.cpp)
+  add_executable(${launcher} sim/process/launcher/${launcher}.cpp)
   target_link_libraries(${launcher} PRIVATE FakeHost)
   # Stripped: debug sections would count into the image and run it past the game's end.
   target_link_options(${launcher} PRIVATE -s -static-libgcc -Wl,--image-base,0x00400000
@@ -28,7 +29,7 @@ foreach(launcher FakeGame CountGame)
   set_target_properties(${launcher} PROPERTIES LINK_DEPENDS ${GAME_IMAGE_SCRIPT})
   add_custom_command(TARGET ${launcher} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${MINGW_OBJDUMP} -DIMAGE=$<TARGET_FILE:${launcher}>
-      -P ${CMAKE_SOURCE_DIR}/sim/game/launcher/CheckImage.cmake
+      -P ${CMAKE_SOURCE_DIR}/sim/process/launcher/CheckImage.cmake
     VERBATIM)
   add_dependencies(${launcher} Velkarn)
 endforeach()
@@ -97,7 +98,7 @@ set(NOT_THE_PLUGINS ": a fault of the fake game itself, not of the plugin \\(exi
 add_test(NAME scenario-crash-report
   COMMAND ${WINE} FakeGame.exe --fault-while-reading ${CMAKE_SOURCE_DIR}/sim/scenarios/default.toml)
 set_tests_properties(scenario-crash-report PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  PASS_REGULAR_EXPRESSION "${OWN_FAULT} FakeGameMain sim/game/FakeGameMain\\.cpp:[0-9]+ while reading the scenario file${NOT_THE_PLUGINS}")
+  PASS_REGULAR_EXPRESSION "${OWN_FAULT} FakeGameMain sim/process/FakeGameMain\\.cpp:[0-9]+ while reading the scenario file${NOT_THE_PLUGINS}")
 # So is one on the thread that delivered a combat event, once the calls into the plugin are over:
 # returned, or unwound by the game's exception that the dispatcher caught.
 foreach(scenario sim/scenarios/default.toml tests/scenarios/construction-raises.toml)
@@ -106,7 +107,7 @@ foreach(scenario sim/scenarios/default.toml tests/scenarios/construction-raises.
     COMMAND ${WINE} FakeGame.exe --fault-after-delivery ${CMAKE_SOURCE_DIR}/${scenario})
   set_tests_properties(scenario-own-fault-after-${name} PROPERTIES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PASS_REGULAR_EXPRESSION "${OWN_FAULT} [^ ]+ sim/game/CombatSteps\\.cpp:[0-9]+.* while running the combat step at line [0-9]+${NOT_THE_PLUGINS}")
+    PASS_REGULAR_EXPRESSION "${OWN_FAULT} [^ ]+ sim/process/CombatSteps\\.cpp:[0-9]+.* while running the combat step at line [0-9]+${NOT_THE_PLUGINS}")
 endforeach()
 # Every address of the plugin's code is named alike by the crash report and the README's command.
 add_test(NAME crash-addresses
