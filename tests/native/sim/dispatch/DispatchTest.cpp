@@ -27,7 +27,7 @@ struct TestSink final : BSTEventSink<TESCombatEvent> {
   void* removeOnEvent = nullptr;  // sink to remove during delivery
   std::uint32_t result = 0;
   bool raises = false;  // raises the game's exception, as a call into the game may
-  const sim::PluginCall* marked = nullptr;  // the innermost call into the plugin, as it ran
+  std::atomic<const sim::PluginCall*> marked{nullptr};  // the innermost call into the plugin
   std::atomic<unsigned> count{0};
 
   VK_THISCALL std::uint32_t HandleEvent(const TESCombatEvent* event,
@@ -150,8 +150,8 @@ TEST_F(Dispatch, SinkCallIsMarkedWhileItRunsAndNoLongerOnceItReturnsOrRaises) {
     const sim::PluginCall outer;
 
     EXPECT_EQ(sim::Deliver(dispatcher_, &event_), 1u);
-    EXPECT_NE(sink.marked, nullptr) << "raises " << raises;
-    EXPECT_NE(sink.marked, &outer) << "raises " << raises;
+    EXPECT_NE(sink.marked.load(), nullptr) << "raises " << raises;
+    EXPECT_NE(sink.marked.load(), &outer) << "raises " << raises;
     EXPECT_EQ(sim::InnermostPluginCall(), &outer) << "raises " << raises;
   }
   EXPECT_EQ(sim::InnermostPluginCall(), nullptr);
