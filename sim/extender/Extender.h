@@ -1,10 +1,10 @@
 #pragma once
 // The script extender as the simulated host plays it: the interface record it hands to the
 // plugin's entry points, the descriptor it has the plugin fill, and its handle function. Both
-// records are laid out through the simulated game's table (sim/world/Layout.h).
+// records are laid out through the simulated game's table (sim/runtime/Layout.h).
 #include <cstdint>
 
-#include "sim/world/Layout.h"
+#include "sim/runtime/Layout.h"
 
 // Known here by name alone.
 struct ExtenderInterface;

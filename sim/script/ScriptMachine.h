@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/Conventions.h"
+#include "sim/runtime/Conventions.h"
 #include "sim/script/ScriptRecords.h"
 
 // The game's records and services, known here by name alone (ScriptRecords.h).

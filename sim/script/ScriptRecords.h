@@ -1,10 +1,10 @@
 #pragma once
 // The script machine's records as the plugin sees them (values, argument lists, class records,
 // script objects, interned strings), known here by name alone and read and written through the
-// simulated game's table (sim/world/Layout.h), never through the plugin's structs.
+// simulated game's table (sim/runtime/Layout.h), never through the plugin's structs.
 #include <cstdint>
 
-#include "sim/world/Layout.h"
+#include "sim/runtime/Layout.h"
 
 struct ScriptValue;
 struct ScriptArgList;

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/Places.h"
+#include "sim/runtime/Places.h"
 #include "sim/world/FileNames.h"
-#include "sim/world/Layout.h"
+#include "sim/runtime/Layout.h"
 
 namespace sim {
 namespace {

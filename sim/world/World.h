@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sim/SpinLock.h"
+#include "sim/locks/SpinLock.h"
 
 // The game's records, known here by name alone: the world lays them out through its own table
 // (Layout.h), not through the plugin's declarations.
@@ -34,7 +34,7 @@ struct CastCall {
 };
 
 // The simulated game's forms and its data handler with the mod list, as real records in the
-// runtime's layouts as sim/world/Layout.h gives them. Built by tests and the fake game through the
+// runtime's layouts as sim/runtime/Layout.h gives them. Built by tests and the fake game through the
 // builders below; the game's entry points (LookupFormById, RuntimeDynamicCast) answer from it and
 // note each call.
 class World {
