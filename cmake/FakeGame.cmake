@@ -1,7 +1,8 @@
 # The fake game process: FakeGame.exe holds the game's image in place, FakeHost.dll (the simulated
 # game and the scenario runner) does the work and loads the shipped Velkarn.dll unchanged.
 
-file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/game/*.cpp)
+file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/text/*.cpp sim/scenario/*.cpp sim/reference/*.cpp
+  sim/recording/*.cpp sim/report/*.cpp sim/process/*.cpp sim/counter/*.cpp)
 add_library(FakeHost SHARED $<TARGET_OBJECTS:velkarn_sim_win> ${FAKE_GAME_SOURCES})
 set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
@@ -13,11 +14,11 @@ target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
 target_link_libraries(FakeHost PRIVATE dbghelp)
 target_compile_options(FakeHost PRIVATE -g -gdwarf-4)
 
-set(GAME_IMAGE_SCRIPT ${CMAKE_SOURCE_DIR}/sim/game/launcher/GameImage.ld)
+set(GAME_IMAGE_SCRIPT ${CMAKE_SOURCE_DIR}/sim/process/launcher/GameImage.ld)
 find_program(MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
 # FakeGame.exe runs scenarios; CountGame.exe counts the plugin's instructions per combat event.
 foreach(launcher FakeGame CountGame)
-  add_executable(${launcher} sim/game/launcher/${launcher}.cpp)
+  add_executable(${launcher} sim/process/launcher/${launcher}.cpp)
   target_link_libraries(${launcher} PRIVATE FakeHost)
   # Stripped: debug sections would count into the image and run it past the game's end.
   target_link_options(${launcher} PRIVATE -s -static-libgcc -Wl,--image-base,0x00400000
@@ -25,7 +26,7 @@ foreach(launcher FakeGame CountGame)
   set_target_properties(${launcher} PROPERTIES LINK_DEPENDS ${GAME_IMAGE_SCRIPT})
   add_custom_command(TARGET ${launcher} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${MINGW_OBJDUMP} -DIMAGE=$<TARGET_FILE:${launcher}>
-      -P ${CMAKE_SOURCE_DIR}/sim/game/launcher/CheckImage.cmake
+      -P ${CMAKE_SOURCE_DIR}/sim/process/launcher/CheckImage.cmake
     VERBATIM)
   add_dependencies(${launcher} Velkarn)
 endforeach()
@@ -92,7 +93,7 @@ add_test(NAME scenario-report-text COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/c
 add_test(NAME scenario-crash-report
   COMMAND ${WINE} FakeGame.exe --fault-while-reading ${CMAKE_SOURCE_DIR}/sim/scenarios/default.toml)
 set_tests_properties(scenario-crash-report PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  PASS_REGULAR_EXPRESSION "fake game: exception 0xC0000005 \\(writing 0x00000000\\) at FakeHost\\.dll\\+0x[0-9a-f]+ FakeGameMain [^ ]*sim/game/FakeGameMain\\.cpp:[0-9]+ while reading the scenario file: a fault of the fake game itself, not of the plugin \\(exit status 4\\)")
+  PASS_REGULAR_EXPRESSION "fake game: exception 0xC0000005 \\(writing 0x00000000\\) at FakeHost\\.dll\\+0x[0-9a-f]+ FakeGameMain [^ ]*sim/process/FakeGameMain\\.cpp:[0-9]+ while reading the scenario file: a fault of the fake game itself, not of the plugin \\(exit status 4\\)")
 # Every address of the plugin's code is named alike by the crash report and the README's command.
 add_test(NAME crash-addresses
   COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check-crash-addresses.sh ${CMAKE_BINARY_DIR})

@@ -51,14 +51,14 @@ target_include_directories(velkarn_scenario_reader PUBLIC ${CMAKE_SOURCE_DIR})
 
 file(GLOB_RECURSE NATIVE_TEST_SOURCES CONFIGURE_DEPENDS tests/native/*.cpp)
 # The fake game's reference of the combat handler's rules is tested in-process too.
-add_executable(velkarn_tests ${NATIVE_TEST_SOURCES} sim/game/CombatReference.cpp
-  sim/game/CombatReasons.cpp)
+add_executable(velkarn_tests ${NATIVE_TEST_SOURCES} sim/reference/CombatReference.cpp
+  sim/reference/CombatReasons.cpp)
 target_include_directories(velkarn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/native)
 target_compile_options(velkarn_tests PRIVATE ${TEST_CODE_OPTIMIZE})
 # GoogleTest's headers precompiled for the tests' own code only.
 target_precompile_headers(velkarn_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
-set_source_files_properties(sim/game/CombatReference.cpp sim/game/CombatReasons.cpp PROPERTIES
-  SKIP_PRECOMPILE_HEADERS ON)
+set_source_files_properties(sim/reference/CombatReference.cpp sim/reference/CombatReasons.cpp
+  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 target_link_libraries(velkarn_tests PRIVATE
   -Wl,--whole-archive velkarn_sim -Wl,--no-whole-archive velkarn_logic gmock gtest gtest_main pthread)
 
@@ -159,3 +159,5 @@ add_test(NAME native-allocations COMMAND velkarn_alloc_tests)
 # The scripts' own rules: a test pattern that matches nothing is refused; only setup installs.
 add_test(NAME test-patterns COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-test-patterns.sh)
 add_test(NAME install-step COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-install-step.sh)
+# The simulated host's folders in their order: none at sim/'s root, none includes from above.
+add_test(NAME sim-folders COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-sim-folders.sh)

@@ -46,8 +46,8 @@ trap 'rm -rf "$work"' EXIT
 # What a pipe brings is read up to one byte past the fake game's bound on a file's size, which is
 # enough for it to refuse a longer one.
 file_bytes=$(sed -n 's/^constexpr std::size_t kFileBytes = \([0-9 *]*\);$/\1/p' \
-  "$root/sim/game/ScenarioLimits.h")
-[[ -n $file_bytes ]] || refuse "no kFileBytes in sim/game/ScenarioLimits.h"
+  "$root/sim/scenario/ScenarioLimits.h")
+[[ -n $file_bytes ]] || refuse "no kFileBytes in sim/scenario/ScenarioLimits.h"
 most_bytes=$((file_bytes + 1))
 
 cannot_open() {

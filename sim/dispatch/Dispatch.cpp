@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include "sim/GameExceptions.h"
-#include "sim/Operations.h"
-#include "sim/SpinLock.h"
+#include "sim/locks/SpinLock.h"
+#include "sim/runtime/GameExceptions.h"
+#include "sim/runtime/Operations.h"
 
 namespace sim {
 namespace {

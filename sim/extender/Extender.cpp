@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "sim/Conventions.h"
+#include "sim/runtime/Conventions.h"
 
 namespace sim {
 namespace {

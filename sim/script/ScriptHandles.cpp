@@ -2,7 +2,7 @@
 // its form type in the high word; references on handles are counted per handle.
 #include <chrono>
 
-#include "sim/BooleanInAl.h"
+#include "sim/runtime/BooleanInAl.h"
 #include "sim/script/ScriptState.h"
 #include "sim/script/ScriptTraps.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sim/Places.h"
+#include "sim/runtime/Places.h"
 #include "sim/script/ScriptState.h"
 
 namespace sim {

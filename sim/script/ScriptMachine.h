@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/RuntimeBinding.h"
-#include "sim/Conventions.h"
+#include "sim/runtime/Conventions.h"
 
 namespace sim {
 

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
-#include "sim/Operations.h"
-#include "sim/Places.h"
+#include "sim/runtime/Operations.h"
+#include "sim/runtime/Places.h"
 #include "sim/script/ScriptState.h"
 
 namespace sim::script {

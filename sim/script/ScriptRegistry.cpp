@@ -1,7 +1,7 @@
 // The simulated script registry: class records, script objects by handle, and queued events.
 #include <atomic>
 
-#include "sim/BooleanInAl.h"
+#include "sim/runtime/BooleanInAl.h"
 #include "sim/script/ScriptState.h"
 #include "sim/script/ScriptTraps.h"
 

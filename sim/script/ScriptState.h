@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "sim/RaceDetectors.h"
-#include "sim/SpinLock.h"
+#include "sim/locks/RaceDetectors.h"
+#include "sim/locks/SpinLock.h"
 #include "sim/script/ScriptMachine.h"
 
 namespace sim::script {

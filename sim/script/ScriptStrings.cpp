@@ -2,8 +2,8 @@
 #include <atomic>
 #include <chrono>
 
-#include "sim/GameExceptions.h"
-#include "sim/Operations.h"
+#include "sim/runtime/GameExceptions.h"
+#include "sim/runtime/Operations.h"
 #include "sim/script/ScriptState.h"
 
 namespace sim::script {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "sim/Conventions.h"
+#include "sim/runtime/Conventions.h"
 
 namespace sim::script {
 

@@ -2,7 +2,7 @@
 // reference on its object; a type word holds no reference on its class.
 #include <algorithm>
 
-#include "sim/Operations.h"
+#include "sim/runtime/Operations.h"
 #include "sim/script/ScriptState.h"
 
 namespace sim::script {

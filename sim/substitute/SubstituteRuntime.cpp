@@ -1,6 +1,6 @@
 #include "host/RuntimeBinding.h"
-#include "sim/Operations.h"
-#include "sim/Places.h"
+#include "sim/runtime/Operations.h"
+#include "sim/runtime/Places.h"
 
 // The plugin's logic, linked into a native test program, finds the simulated game here.
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "sim/Places.h"
+#include "sim/runtime/Places.h"
 #include "sim/world/FileNames.h"
 #include "sim/world/Layout.h"
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sim/SpinLock.h"
+#include "sim/locks/SpinLock.h"
 
 // The game's records, known here by name alone: the world lays them out through its own table
 // (Layout.h), not through the plugin's declarations.

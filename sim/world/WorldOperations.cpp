@@ -1,5 +1,5 @@
 // The game's form lookup and run-time cast, answered by the simulated world.
-#include "sim/Operations.h"
+#include "sim/runtime/Operations.h"
 #include "sim/world/World.h"
 
 namespace sim {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "sim/game/Scenario.h"
-#include "sim/game/ScenarioLimits.h"
-#include "sim/game/ScenarioText.h"
+#include "sim/scenario/Scenario.h"
+#include "sim/scenario/ScenarioLimits.h"
+#include "sim/scenario/ScenarioText.h"
 #include "tests/fuzz/SecondReading.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "sim/game/ScenarioTree.h"
+#include "sim/scenario/ScenarioTree.h"
 
 namespace sim::game::toml_read {
 

@@ -6,7 +6,7 @@
 #include "host/Forms.h"
 #include "host/ModList.h"
 #include "host/Script.h"
-#include "sim/Conventions.h"
+#include "sim/runtime/Conventions.h"
 #include "sim/world/Layout.h"
 
 namespace {

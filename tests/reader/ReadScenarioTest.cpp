@@ -8,8 +8,8 @@
 #include <string>
 
 #include "gamedata/FormIds.h"
-#include "sim/game/Scenario.h"
-#include "sim/game/ScenarioText.h"
+#include "sim/scenario/Scenario.h"
+#include "sim/scenario/ScenarioText.h"
 #include "tests/reader/ReaderCases.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sim/game/ShownText.h"
+#include "sim/text/ShownText.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <iostream>
 #include <string>
 
-#include "sim/game/ScenarioText.h"
-#include "sim/game/ScenarioTree.h"
+#include "sim/scenario/ScenarioText.h"
+#include "sim/scenario/ScenarioTree.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gamedata/FormIds.h"
-#include "sim/game/Scenario.h"
+#include "sim/scenario/Scenario.h"
 #include "tests/reader/ReaderCases.h"
 
 namespace {

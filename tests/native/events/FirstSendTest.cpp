@@ -4,7 +4,7 @@
 #include "EventsFixture.h"
 #include "events/StaticObjects.h"
 #include "host/ExceptionChain.h"
-#include "sim/GameExceptions.h"
+#include "sim/runtime/GameExceptions.h"
 
 // The event name is built once a process, by the first send. Each case here runs in a process of
 // its own in which nothing has been sent before it (see cmake/Native.cmake).

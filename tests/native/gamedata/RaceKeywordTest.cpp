@@ -8,7 +8,7 @@
 #include "gamedata/FormIds.h"
 #include "gamedata/RaceKeyword.h"
 #include "plugin/PluginGlobals.h"
-#include "sim/Places.h"
+#include "sim/runtime/Places.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ScriptFixture.h"
 #include "script/NativeArguments2.h"
-#include "sim/Operations.h"
+#include "sim/runtime/Operations.h"
 
 namespace {
 

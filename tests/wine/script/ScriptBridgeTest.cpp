@@ -11,7 +11,7 @@
 #include "script/NativeArguments2.h"
 #include "script/PackActorValue.h"
 #include "script/ScriptObjectLock.h"
-#include "sim/Operations.h"
+#include "sim/runtime/Operations.h"
 #include "sim/script/ScriptMachine.h"
 
 namespace {

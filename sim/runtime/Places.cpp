@@ -1,0 +1,10 @@
+#include "sim/runtime/Places.h"
+
+namespace sim {
+
+Places& ThePlaces() {
+  static Places places{};
+  return places;
+}
+
+}  // namespace sim
