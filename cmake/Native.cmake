@@ -110,6 +110,9 @@ add_test(NAME data-contract COMMAND velkarn_tests --gtest_filter=DataContract.*)
 # The shipped build's compiles see the tree's paths relative, and no other path changed.
 add_test(NAME relative-paths COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-relative-paths.sh
   ${CMAKE_SOURCE_DIR})
+# The build record names the source's commit, marked when the tree differs from it.
+add_test(NAME source-commit COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-source-commit.sh
+  ${CMAKE_SOURCE_DIR})
 
 # Reading hand-written and generated files; a file that takes the reader long fails by the time.
 add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp tests/reader/ShownTextTest.cpp

@@ -92,9 +92,10 @@ add_test(NAME exception-handlers-gcc
   COMMAND ${BINARY_CHECKS}/check-exception-handlers.sh $<TARGET_FILE:VelkarnGcc>)
 add_test(NAME dll-pdb COMMAND ${BINARY_CHECKS}/check-pdb.sh ${VELKARN_DLL} ${VELKARN_PDB}
   ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
-# Two builds of the shipped files from copies of the source in other folders, at other times.
+# Two more builds of the shipped files from copies of the source in other folders, at other
+# times, the same bytes and build record as the shipped tree's; the record held against the tools.
 add_test(NAME reproducible-build COMMAND ${BINARY_CHECKS}/check-reproducible.sh ${CMAKE_SOURCE_DIR}
-  ${CMAKE_BINARY_DIR}/reproducible)
+  ${SHIPPED_DIR} ${CMAKE_BINARY_DIR}/reproducible)
 set_tests_properties(reproducible-build PROPERTIES TIMEOUT 300)
 add_test(NAME package COMMAND ${BINARY_CHECKS}/check-package.sh ${VELKARN_ZIP} ${PROJECT_VERSION}
   ${VELKARN_DLL} ${VELKARN_PDB})

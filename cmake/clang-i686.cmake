@@ -12,7 +12,8 @@ set(CMAKE_SYSROOT /usr/i686-w64-mingw32)
 
 # gcc's library folder, as the win32 thread model's compiler names it: the folder follows gcc's
 # version.
-execute_process(COMMAND i686-w64-mingw32-gcc-win32 -print-libgcc-file-name
+find_program(MINGW_GCC_DRIVER i686-w64-mingw32-gcc-win32 REQUIRED)
+execute_process(COMMAND ${MINGW_GCC_DRIVER} -print-libgcc-file-name
   OUTPUT_VARIABLE MINGW_LIBGCC OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 cmake_path(GET MINGW_LIBGCC PARENT_PATH MINGW_GCC)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${MINGW_GCC}/include/c++

@@ -25,7 +25,7 @@ packages=(
   cmake ninja-build g++-mingw-w64-i686 g++-multilib gcc-multilib
   libgtest-dev:i386 libgmock-dev:i386 googletest libtomlplusplus-dev python3
   wine wine32:i386 valgrind libbenchmark-dev:i386 clang-14 libclang-rt-14-dev
-  libc6-dbg:i386 lld-14 lld llvm-14 zip unzip
+  libc6-dbg:i386 lld-14 lld llvm-14 zip unzip git
 )
 
 missing=()

@@ -32,6 +32,9 @@ SIM_THISCALL ObjectHandle CreateHandle(PolicyRecord* self, std::uint32_t formTyp
   State& s = TheState();
   if (s.faults.createdHandle) return *s.faults.createdHandle;
   if (!native) return Script::InvalidHandle();
+  // The game's policy reads the object it names (a form's id; an alias's quest and its number
+  // there), so a pointer to no object faults in it. This one reads a byte of it.
+  static_cast<void>(*static_cast<const volatile unsigned char*>(native));
   const ObjectHandle handle = Script::HandleOf(native, formType);
   Locked r(s.records);
   s.natives[handle] = native;
@@ -129,12 +132,11 @@ void SIM_THISCALL BindObject(BindPolicy* self, ScriptObject** slot, std::uint32_
     Error("BindObject given a slot without a live script object");
     return;
   }
-  auto* object = reinterpret_cast<SimObject*>(*slot);
+  SimObject* object = SimObjectOf(*slot);
   std::erase_if(s.bound, [object](const auto& entry) { return entry.second == object; });
-  object->record.handleLow = handleLow;
-  object->record.handleHigh = handleHigh;
+  SetHandle(object->Record(), handle);
   object->native = native;
-  s.bound[{handle, object->record.classInfo->name.data}] = object;
+  s.bound[{handle, SimClassOf(ClassOf(object->Record()))->Name()}] = object;
 }
 
 }  // namespace sim
