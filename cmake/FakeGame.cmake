@@ -4,6 +4,8 @@
 file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/text/*.cpp sim/scenario/*.cpp sim/reference/*.cpp
   sim/recording/*.cpp sim/report/*.cpp sim/process/*.cpp sim/counter/*.cpp)
 add_library(FakeHost SHARED $<TARGET_OBJECTS:velkarn_sim_win> ${FAKE_GAME_SOURCES})
+compile_by_folder(FakeHost ${FAKE_GAME_SOURCES} ALONE sim/process/CrashReport.cpp
+  sim/process/ScenarioRun.cpp sim/reference/CombatReference.cpp)
 set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})

@@ -44,6 +44,8 @@ if(VK_BENCH)
   include(cmake/Bench.cmake)
   return()
 endif()
+include(cmake/FolderUnits.cmake)
+compile_by_folder(velkarn_sim ${SIM_SOURCES} ${SIM_NATIVE_SOURCES})
 
 file(GLOB_RECURSE NATIVE_TEST_SOURCES CONFIGURE_DEPENDS tests/native/*.cpp)
 # The fake game's reference of the combat handler's rules is tested in-process too.
@@ -53,8 +55,7 @@ target_include_directories(velkarn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/nativ
 target_compile_options(velkarn_tests PRIVATE ${TEST_CODE_OPTIMIZE})
 # GoogleTest's headers precompiled for the tests' own code only.
 target_precompile_headers(velkarn_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
-include(cmake/TestUnits.cmake)
-compile_tests_by_folder(velkarn_tests ${NATIVE_TEST_SOURCES}
+compile_by_folder(velkarn_tests ${NATIVE_TEST_SOURCES}
   ALONE tests/native/events/CombatHandlerTest.cpp)
 set_source_files_properties(sim/reference/CombatReference.cpp sim/reference/CombatReasons.cpp
   PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
@@ -101,6 +102,7 @@ endif()
 # them it took four times as long to build, for tests of a few seconds. The fake game itself runs
 # it optimised, as built in the Windows tree.
 add_library(velkarn_scenario_reader STATIC ${SCENARIO_READER_SOURCES})
+compile_by_folder(velkarn_scenario_reader ${SCENARIO_READER_SOURCES})
 target_compile_options(velkarn_scenario_reader PRIVATE ${TEST_CODE_OPTIMIZE})
 target_include_directories(velkarn_scenario_reader PUBLIC ${CMAKE_SOURCE_DIR})
 
@@ -151,6 +153,7 @@ add_library(velkarn_logic_shared SHARED ${PRODUCT_SOURCES})
 target_include_directories(velkarn_logic_shared PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(velkarn_logic_shared SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/sim/native/include)
 add_library(velkarn_sim_plain STATIC ${SIM_SOURCES} ${SIM_NATIVE_SOURCES} bench/CombatGame.cpp)
+compile_by_folder(velkarn_sim_plain ${SIM_SOURCES} ${SIM_NATIVE_SOURCES} bench/CombatGame.cpp)
 target_link_libraries(velkarn_sim_plain PUBLIC velkarn_logic_shared)
 file(GLOB ALLOC_TEST_SOURCES CONFIGURE_DEPENDS tests/alloc/*.cpp)
 add_executable(velkarn_alloc_tests ${ALLOC_TEST_SOURCES})

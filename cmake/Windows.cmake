@@ -47,7 +47,9 @@ foreach(target gtest gtest_main gmock gmock_main)
 endforeach()
 
 # The simulated game, built once for the fake game and for the tests in-process.
+include(cmake/FolderUnits.cmake)
 add_library(velkarn_sim_win OBJECT ${SIM_SOURCES})
+compile_by_folder(velkarn_sim_win ${SIM_SOURCES})
 target_include_directories(velkarn_sim_win PRIVATE ${CMAKE_SOURCE_DIR})
 
 # The plugin's logic in-process against the simulated game, with the system's own Windows calls.
