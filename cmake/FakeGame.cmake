@@ -13,9 +13,11 @@ target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
 # the fake game's own faults are named by function and line from its DWARF 4, which wine's
 # debug-help library reads (it faults on template names of kilobytes, such as a parser library
 # built of templates would bring), the simulated game's included. Its source paths are relative
-# to the source root, as the plugin's are.
+# to the source root, as the plugin's are; the build folder maps there too, since a folder
+# compiled at once (cmake/FolderUnits.cmake) includes its files from a source in the build folder.
 target_link_libraries(FakeHost PRIVATE dbghelp)
-set(FAKE_GAME_DEBUG -g -gdwarf-4 -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
+set(FAKE_GAME_DEBUG -g -gdwarf-4 -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
+  -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
 target_compile_options(FakeHost PRIVATE ${FAKE_GAME_DEBUG})
 target_compile_options(velkarn_sim_win PRIVATE ${FAKE_GAME_DEBUG})
 
