@@ -27,7 +27,8 @@ are the verdict over all stages:
   -R, --tests PATTERN  run only the tests whose names match PATTERN (a ctest regular
                     expression), in every stage chosen
   --no-build        run the tests of the trees as they are built
-  -j N              build N targets at once in each tree (tools/build.sh -j)
+  -j N              build N targets at once in each tree (tools/build.sh -j; default VK_JOBS,
+                    else half the cores, since the trees build at the same time)
   --list            list the stages and their tests, and stop
   -h, --help        this text
 Exit status: 0 when every test run passed, 1 when a test or a build failed or no test ran,
@@ -174,8 +175,8 @@ tests_progress() {
   local title=$1 out=$2 pid=$3 waited line ended running
   declare -A started=()
   while kill -0 "$pid" 2>/dev/null; do
-    for ((waited = 0; waited < 12; waited++)); do
-      sleep 1
+    for ((waited = 0; waited < 48; waited++)); do
+      sleep 0.25
       kill -0 "$pid" 2>/dev/null || return 0
     done
     started=()
@@ -261,7 +262,13 @@ run_stage() {
   result
 }
 
-# The stages run at the same time; their builds share the cores by priority (stage_nice).
+# The stages run at the same time; their builds share the cores by priority (stage_nice). Each
+# build runs VK_JOBS jobs, or -j's, or else half as many as there are cores (at least 2), so that
+# three at once stay within the machine's memory.
+if [[ ${#jobs[@]} -eq 0 && -z ${VK_JOBS:-} ]]; then
+  cores=$(nproc)
+  jobs=(-j "$((cores > 3 ? (cores + 1) / 2 : 2))")
+fi
 for stage in "${chosen[@]}"; do
   run_stage "$stage" </dev/null &
   lanes+=($!)

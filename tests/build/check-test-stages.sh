@@ -25,10 +25,10 @@ chmod +x "$work/tools/"*.sh
 # The failing test takes longest, so that the other stages end while it runs.
 cat >"$work/build/native/CTestTestfile.cmake" <<'CTEST'
 add_test(native-one "true")
-add_test(native-two "sleep" "1")
+add_test(native-two "true")
 CTEST
 echo 'add_test(wine-one "true")' >"$work/build/win/CTestTestfile.cmake"
-echo 'add_test(race-slow-failure "sh" "-c" "sleep 3; exit 1")' >"$work/build/race/CTestTestfile.cmake"
+echo 'add_test(race-slow-failure "sh" "-c" "sleep 1; exit 1")' >"$work/build/race/CTestTestfile.cmake"
 
 rc=0
 out=$("$work/tools/test.sh" 2>&1) || rc=$?
