@@ -21,6 +21,7 @@
 #include "sim/runtime/Conventions.h"
 #include "sim/runtime/Places.h"
 #include "sim/script/ScriptMachine.h"
+#include "sim/runtime/Layout.h"
 #include "sim/world/World.h"
 
 namespace sim::game {
@@ -186,7 +187,7 @@ bool EndsAsTheRowSays(const Measure& measure, const Actor* actor,
   TheScript().tuning().onEvent = nullptr;
   const bool sends = p.verdict.reason == Reason::Sent;
   const bool toFirstAlias =
-      !sends || gSent.target == Script::HandleOf(World::AliasOf(gQuest, 0), kFormTypeEventTarget);
+      !sends || gSent.target == Script::HandleOf(World::AliasOf(gQuest, 0), kEventTargetType);
   if (gSent.events == (sends ? 1u : 0u) && toFirstAlias &&
       after.lookups - before.lookups == p.lookups &&
       after.lookedUp - before.lookedUp == p.lookedUp && after.casts - before.casts == p.casts) {
@@ -211,10 +212,14 @@ bool Run(const Measure& measure, const std::string& path, const Symbols& symbols
   PluginModule plugin;
   void* sink = StartPlugin(plugin, path, problem);
   if (!sink) return false;
-  const TESCombatEvent event{actor, reinterpret_cast<void*>(0xA5A5A5A5), 1};
+  namespace L = sim::layout;
+  alignas(4) unsigned char event[L::combat_event::kSize];
+  L::WritePointer(event, L::combat_event::kSource, actor);
+  L::Write(event, L::combat_event::kTarget, std::uint32_t{0xA5A5A5A5});
+  L::Write(event, L::combat_event::kState, std::uint32_t{1});
   void* dispatcher = ThePlaces().combatDispatcher;
   // As the dispatcher does: slot 1 of the sink, the sink in ECX.
-  auto handle = [&] { CallSlotOf<std::uint32_t>(sink, 1, &event, dispatcher); };
+  auto handle = [&] { CallSlotOf<std::uint32_t>(sink, 1, event, dispatcher); };
   for (unsigned i = 0; i < kWarmUps; ++i) handle();
   wrongPath = !EndsAsTheRowSays(measure, actor, handle, problem);
   if (wrongPath) return false;

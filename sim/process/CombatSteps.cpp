@@ -12,7 +12,7 @@
 #include "sim/recording/EventRecord.h"
 #include "sim/runtime/Places.h"
 #include "sim/script/ScriptMachine.h"
-#include "sim/world/Layout.h"
+#include "sim/runtime/Layout.h"
 
 namespace sim::game {
 namespace {

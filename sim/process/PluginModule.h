@@ -3,7 +3,11 @@
 
 #include <string>
 
-#include "host/ExtenderInterface.h"
+#include "sim/runtime/Conventions.h"
+
+// The extender's records, known here by name alone (sim/extender/Extender.h lays them out).
+struct ExtenderInterface;
+struct PluginDescriptor;
 
 namespace sim::game {
 
@@ -21,8 +25,8 @@ class PluginModule {
   HMODULE Handle() const { return module_; }
 
  private:
-  using QueryFn = bool (*)(const ExtenderInterface*, PluginDescriptor*);
-  using LoadFn = bool (*)(const ExtenderInterface*);
+  using QueryFn = bool(SIM_CDECL*)(const ExtenderInterface*, PluginDescriptor*);
+  using LoadFn = bool(SIM_CDECL*)(const ExtenderInterface*);
   HMODULE module_ = nullptr;
   QueryFn query_ = nullptr;
   LoadFn load_ = nullptr;

@@ -8,7 +8,6 @@ namespace sim::game {
 namespace {
 
 constexpr const char* kEventName = "VK_OnCombat";
-constexpr std::uint32_t kEventTargetType = 137;
 constexpr std::uint32_t kIntType = 3;
 
 std::string Words(const QueuedValue& v) {

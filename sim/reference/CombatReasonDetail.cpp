@@ -6,9 +6,12 @@
 #include "sim/runtime/Places.h"
 #include "sim/text/HexText.h"
 #include "sim/world/FileNames.h"
+#include "sim/runtime/Layout.h"
 
 namespace sim::game {
 namespace {
+
+namespace L = sim::layout;
 
 // Longer keyword lists are cut short; the count says how many were left out.
 constexpr std::uint32_t kKeywordsShown = 16;
@@ -28,12 +31,16 @@ FilePlace PlaceOf(const char* file) {
   FilePlace place;
   bool gap = false;
   DataHandler* const* handler = ThePlaces().dataHandler;
-  const ModListNode* node = handler && *handler ? &(*handler)->modList : nullptr;
-  for (; node; node = node->next, ++place.nodes) {
-    if (!node->entry) {
+  const void* node = handler && *handler ? reinterpret_cast<const unsigned char*>(*handler) +
+                                               L::data_handler::kFirstNode
+                                         : nullptr;
+  for (; node; node = L::ReadPointer(node, L::mod_node::kNext), ++place.nodes) {
+    const void* entry = L::ReadPointer(node, L::mod_node::kEntry);
+    if (!entry) {
       if (!gap) place.gap = place.nodes;
       gap = true;
-    } else if (!place.listed && SameFileName(node->entry->name, file)) {
+    } else if (!place.listed &&
+               SameFileName(static_cast<const char*>(entry) + L::mod_entry::kName, file)) {
       place.listed = true;
       place.node = place.nodes;
       place.afterGap = gap;
@@ -67,42 +74,47 @@ std::string FormText(const char* file, std::uint32_t localId, FormId* id = nullp
          ")";
 }
 
-std::string IdText(const TESForm* form) { return form ? Hex(form->formId) : "none"; }
+std::string IdText(const void* form) {
+  return form ? Hex(L::Read(form, L::form::kFormId)) : "none";
+}
 
-std::string KeywordDetail(const World& world, const Actor& actor) {
+std::string KeywordDetail(const World& world, const Actor* actor) {
   FormId id = 0;
   std::string text = "looked for keyword " + FormText(kBaseGameFileName, kKeywordLocalId, &id);
   if (id != 0 && !world.FormOf(id)) text += ", under which the game holds no form";
-  const auto* npc = reinterpret_cast<const TESNPC*>(actor.baseForm);
-  if (!npc->race) return text + "; the NPC base has no race";
-  const BGSKeywordForm* keywords = world.KeywordComponentOf(npc->race);
+  const void* npc = L::ReadPointer(actor, L::actor::kBaseForm);
+  const void* race = L::ReadPointer(npc, L::npc::kRace);
+  if (!race) return text + "; the NPC base has no race";
+  const BGSKeywordForm* keywords = world.KeywordComponentOf(race);
   if (!keywords) return text + "; the race has no keyword component";
-  if (!keywords->keywords || keywords->count == 0) return text + "; the race has no keywords";
+  const auto* const* array =
+      static_cast<const void* const*>(L::ReadPointer(keywords, L::keywords::kArray));
+  const std::uint32_t count = L::Read(keywords, L::keywords::kCount);
+  if (!array || count == 0) return text + "; the race has no keywords";
   text += "; the race's keywords:";
-  for (std::uint32_t i = 0; i < keywords->count && i < kKeywordsShown; ++i) {
-    text += (i ? ", " : " ") + IdText(keywords->keywords[i]);
+  for (std::uint32_t i = 0; i < count && i < kKeywordsShown; ++i) {
+    text += (i ? ", " : " ") + IdText(array[i]);
   }
-  if (keywords->count > kKeywordsShown) {
-    text += " and " + std::to_string(keywords->count - kKeywordsShown) + " more";
-  }
+  if (count > kKeywordsShown) text += " and " + std::to_string(count - kKeywordsShown) + " more";
   return text;
 }
 
 // The added form that is the marker, counted from 1 among them, as the list holds them.
-std::string MarkerDetail(const Actor& actor) {
+std::string MarkerDetail(const Actor* actor) {
   FormId id = 0;
   std::string text = "marker " + FormText(kPluginFileName, kMarkerLocalId, &id);
-  const AddedFormList& list = actor.addedForms;
-  const bool single = list.allocation & kAddedFormListSingle;
-  for (std::uint32_t i = 0; i < list.count; ++i) {
-    const TESForm* form = nullptr;
+  const bool single = L::Read(actor, L::actor::kAddedAllocation) & L::actor::kSingleElement;
+  const void* data = L::ReadPointer(actor, L::actor::kAddedData);
+  const std::uint32_t count = L::Read(actor, L::actor::kAddedCount);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const void* form = nullptr;
     if (single) {
-      form = i == 0 ? static_cast<const TESForm*>(list.data) : nullptr;
-    } else if (list.data) {
-      form = static_cast<TESForm* const*>(list.data)[i];
+      form = i == 0 ? data : nullptr;
+    } else if (data) {
+      form = static_cast<const void* const*>(data)[i];
     }
-    if (form && form->formId == id) {
-      return text + "; added form " + std::to_string(i + 1) + " of " + std::to_string(list.count) +
+    if (form && L::Read(form, L::form::kFormId) == id) {
+      return text + "; added form " + std::to_string(i + 1) + " of " + std::to_string(count) +
              (single ? ", the one kept in the list's data word" : "");
     }
   }
@@ -113,10 +125,12 @@ std::string QuestDetail(const World& world) {
   FormId id = 0;
   std::string text = "quest " + FormText(kPluginFileName, kControllerQuestLocalId, &id);
   if (id == 0) return text;
-  const auto* quest = reinterpret_cast<const TESQuest*>(world.FormOf(id));
+  const void* quest = world.FormOf(id);
   if (!quest) return text + "; the game holds no form under that id";
-  return text + "; flags " + Hex(quest->flags, 4) + ", state word " + Hex(quest->state) + ", " +
-         std::to_string(quest->aliasCount) + (quest->aliasCount == 1 ? " alias" : " aliases");
+  const std::uint32_t aliases = L::Read(quest, L::quest::kAliasCount);
+  return text + "; flags " + Hex(L::Read<std::uint16_t>(quest, L::quest::kFlags), 4) +
+         ", state word " + Hex(L::Read(quest, L::quest::kState)) + ", " + std::to_string(aliases) +
+         (aliases == 1 ? " alias" : " aliases");
 }
 
 std::string FileDetail(const char* file) {
@@ -146,12 +160,14 @@ std::string ReasonDetail(const World& world, const Actor* source, const Verdict&
     case Reason::BaseFileBehindGap:
       return FileDetail(kBaseGameFileName);
     case Reason::NotAnNpc:
-      return source->baseForm ? "base form " + IdText(source->baseForm) + ", not an NPC base"
-                              : "the actor has no base form";
+      return L::ReadPointer(source, L::actor::kBaseForm)
+                 ? "base form " + IdText(L::ReadPointer(source, L::actor::kBaseForm)) +
+                       ", not an NPC base"
+                 : "the actor has no base form";
     case Reason::RaceWithoutKeyword:
-      return KeywordDetail(world, *source);
+      return KeywordDetail(world, source);
     case Reason::Marker:
-      return MarkerDetail(*source);
+      return MarkerDetail(source);
     case Reason::NoControllerQuest:
     case Reason::QuestFlagBit0Clear:
     case Reason::QuestFlagBit7Set:

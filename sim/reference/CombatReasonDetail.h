@@ -4,7 +4,6 @@
 // quest's words. Read from the world as it stands; it explains a verdict and decides none.
 #include <string>
 
-#include "host/Forms.h"
 #include "sim/reference/CombatReasons.h"
 #include "sim/world/World.h"
 

@@ -2,7 +2,7 @@
 
 #include "gamedata/FormIds.h"
 #include "sim/world/FileNames.h"
-#include "sim/world/Layout.h"
+#include "sim/runtime/Layout.h"
 
 namespace sim::game {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/ExtenderInterface.h"
+#include "sim/extender/Extender.h"
 #include "sim/recording/CombatCheck.h"
 #include "sim/recording/EventRecord.h"
 #include "sim/recording/PluginOutput.h"
@@ -26,7 +26,7 @@ struct Observed {
   std::vector<StepOutcome> steps;
   LogFile log;
   std::vector<std::string> console;
-  PluginDescriptor descriptor{};
+  DescriptorWords descriptor{};
   bool descriptorGuardIntact = true;
   unsigned handleCalls = 0;
   std::vector<std::string> sinkCalls;

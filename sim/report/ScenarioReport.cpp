@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kEventsShown = 20;
 
 // The descriptor's name is read only if it points at readable memory.
-std::string DescriptorName(const PluginDescriptor& d) {
+std::string DescriptorName(const DescriptorWords& d) {
   if (reinterpret_cast<std::uintptr_t>(d.name) == kUnwritten) return "(unwritten)";
   MEMORY_BASIC_INFORMATION info{};
   if (VirtualQuery(d.name, &info, sizeof info) == 0 || info.State != MEM_COMMIT ||
@@ -35,7 +35,7 @@ std::string DescriptorText(std::uint32_t infoVersion, const std::string& name,
   return "info version " + Word(infoVersion) + ", name " + name + ", version " + Word(version);
 }
 
-std::string DescriptorText(const PluginDescriptor& d) {
+std::string DescriptorText(const DescriptorWords& d) {
   return DescriptorText(d.infoVersion, DescriptorName(d), d.version);
 }
 
@@ -251,7 +251,7 @@ int Check(const Scenario& scenario, const Observed& seen) {
   }
   check.Lines("standard output", e.console, seen.console);
   if (e.descriptor) {
-    const PluginDescriptor& d = seen.descriptor;
+    const DescriptorWords& d = seen.descriptor;
     const bool same = d.infoVersion == e.descriptor->infoVersion &&
                       d.version == e.descriptor->version &&
                       DescriptorName(d) == "\"" + Shown(e.descriptor->name) + "\"";

@@ -2,8 +2,22 @@
 // The game's entry points as the simulated game implements them, with the game's own calling
 // conventions. The in-process substitute binding points at them; the fake game process puts
 // thunks to them at the runtime's addresses.
-#include "host/RuntimeBinding.h"
+#include <cstdint>
+
 #include "sim/runtime/Conventions.h"
+
+// The records these operations take, known here by name alone: the simulated game reads and
+// writes them through its own table (sim/runtime/Layout.h).
+struct TESForm;
+struct TypeDescriptor;
+struct FixedString;
+struct ScriptArgList;
+struct ScriptValue;
+struct ScriptObject;
+struct ScriptClassInfo;
+struct BindPolicy;
+struct FormHeap;
+using FormId = std::uint32_t;
 
 namespace sim {
 

@@ -1,5 +1,11 @@
 #pragma once
-#include "host/RuntimeBinding.h"
+
+// The game's records and services, known here by name alone.
+struct DataHandler;
+struct ScriptMachine;
+struct HandlePolicy;
+struct FormHeap;
+struct TypeDescriptor;
 
 namespace sim {
 

@@ -129,12 +129,11 @@ void SIM_THISCALL BindObject(BindPolicy* self, ScriptObject** slot, std::uint32_
     Error("BindObject given a slot without a live script object");
     return;
   }
-  auto* object = reinterpret_cast<SimObject*>(*slot);
+  SimObject* object = SimObjectOf(*slot);
   std::erase_if(s.bound, [object](const auto& entry) { return entry.second == object; });
-  object->record.handleLow = handleLow;
-  object->record.handleHigh = handleHigh;
+  SetHandle(object->Record(), handle);
   object->native = native;
-  s.bound[{handle, object->record.classInfo->name.data}] = object;
+  s.bound[{handle, SimClassOf(ClassOf(object->Record()))->Name()}] = object;
 }
 
 }  // namespace sim

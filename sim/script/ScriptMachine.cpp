@@ -27,7 +27,8 @@ void State::FreeAll() {
       delete static_cast<const SimClass*>(memory);
     }
   }
-  for (const ScriptValue* values : argArrays) delete[] values;
+  for (const ScriptValue* values : argArrays)
+    delete[] reinterpret_cast<const unsigned char*>(values);
   heap.clear();
   classes.clear();
   bound.clear();
@@ -102,8 +103,8 @@ void Script::Reset() {
   s.tuning = {};
   BuildRegistry(s);
   BuildPolicies(s);
-  s.machine.registry = reinterpret_cast<ScriptRegistry*>(&s.registry);
-  *places.scriptMachine = &s.machine;
+  layout::WritePointer(s.machine, layout::script_machine::kRegistry, &s.registry);
+  *places.scriptMachine = reinterpret_cast<ScriptMachine*>(s.machine);
   *places.globalHandlePolicy = reinterpret_cast<HandlePolicy*>(&s.globalPolicy);
   Locked t(s.tables);
   ActorClassLocked(s);
@@ -146,18 +147,19 @@ ScriptBalances Script::Balances() const {
     if (allocation.destroyed) continue;
     if (!allocation.isObject) {
       ++b.liveClasses;
-      b.classReferences += static_cast<const SimClass*>(memory)->info.refCount;
+      // The heap holds the records the machine made, so they are not const; the key only is.
+      auto* classRecord = static_cast<SimClass*>(const_cast<void*>(memory));
+      b.classReferences += std::atomic_ref<std::uint32_t>(*classRecord->RefCount()).load();
       continue;
     }
-    // The heap holds the objects the machine made, so they are not const; the key only is.
-    ScriptObject& object = static_cast<SimObject*>(const_cast<void*>(memory))->record;
-    const std::uint32_t word = std::atomic_ref<std::uint32_t>(object.lockWord).load();
+    ScriptObject* object = static_cast<SimObject*>(const_cast<void*>(memory))->Record();
+    const std::uint32_t word = std::atomic_ref<std::uint32_t>(*LockWordOf(object)).load();
     ++b.liveObjects;
     --b.classReferences;
     b.lockReferences += word & ~kBusy;
     if (word & kBusy) ++b.busyObjects;
     if ((word & ~kBusy) >= 2) {
-      ++carried[(ObjectHandle{object.handleHigh} << 32) | object.handleLow];
+      ++carried[script::HandleOf(object)];
     }
   }
   b.classReferences -= static_cast<std::int64_t>(s.classes.size());
@@ -189,7 +191,7 @@ BindPolicy* Script::bindPolicy() const {
 ScriptClassInfo* Script::ActorClass() {
   State& s = TheState();
   Locked t(s.tables);
-  return &ActorClassLocked(s)->info;
+  return ActorClassLocked(s)->Info();
 }
 
 ObjectHandle Script::HandleOf(const void* native, std::uint32_t formType) {
@@ -205,28 +207,27 @@ ScriptObject* Script::AddObject(const Actor* actor, std::uint32_t lockCount) {
   {
     Locked t(s.tables);
     SimClass* classRecord = ActorClassLocked(s);
-    std::atomic_ref<std::uint32_t>(classRecord->info.refCount).fetch_add(1);
-    object->record.classInfo = &classRecord->info;
-    object->record.handleLow = HandleLow(handle);
-    object->record.handleHigh = HandleHigh(handle);
-    object->record.lockWord = lockCount;
+    std::atomic_ref<std::uint32_t>(*classRecord->RefCount()).fetch_add(1);
+    SetClass(object->Record(), classRecord->Info());
+    SetHandle(object->Record(), handle);
+    *LockWordOf(object->Record()) = lockCount;
     object->native = actor;
     s.heap[object] = Allocation{.isObject = true, .destroyed = false};
-    s.bound[{handle, classRecord->info.name.data}] = object;
+    s.bound[{handle, classRecord->Name()}] = object;
   }
   {
     Locked r(s.records);
     s.natives[handle] = actor;
   }
   if (lockCount >= 2) AddHandleReference(handle);
-  return &object->record;
+  return object->Record();
 }
 
 ScriptObject* Script::ObjectFor(const Actor* actor) const {
   State& s = TheState();
   Locked t(s.tables);
   const auto it = s.bound.find({HandleOf(actor, kActorClassType), Intern(kActorClassName)});
-  return it == s.bound.end() ? nullptr : &it->second->record;
+  return it == s.bound.end() ? nullptr : it->second->Record();
 }
 
 bool Script::IsLive(const ScriptObject* object) const {
@@ -239,7 +240,7 @@ const void* Script::NativeOf(const ScriptObject* object) const {
   State& s = TheState();
   Locked t(s.tables);
   if (!IsLiveLocked(s, object, true)) return nullptr;
-  return reinterpret_cast<const SimObject*>(object)->native;
+  return SimObjectOf(const_cast<ScriptObject*>(object))->native;
 }
 
 void Script::Unlock(ScriptObject* object) { script::Unlock(object); }
@@ -247,16 +248,12 @@ void Script::Unlock(ScriptObject* object) { script::Unlock(object); }
 void Script::Hold(ScriptValue* value, ScriptObject* object) {
   ReleaseValue(value);
   script::Lock(object);
-  value->type = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(object->classInfo));
-  value->data = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(object));
+  SetWords(value, {Word(ClassOf(object)), Word(object)});
 }
 
 void Script::Release(ScriptValue* value) { ReleaseValue(value); }
 
-std::uint32_t Script::ObjectType() const {
-  return static_cast<std::uint32_t>(
-      reinterpret_cast<std::uintptr_t>(const_cast<Script*>(this)->ActorClass()));
-}
+std::uint32_t Script::ObjectType() const { return Word(const_cast<Script*>(this)->ActorClass()); }
 
 std::int64_t Script::HandleReferences(ObjectHandle handle) const {
   State& s = TheState();

@@ -8,14 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "host/RuntimeBinding.h"
 #include "sim/runtime/Conventions.h"
+#include "sim/script/ScriptRecords.h"
+
+// The game's records and services, known here by name alone (ScriptRecords.h).
+struct Actor;
+struct ScriptRegistry;
+struct HandlePolicy;
+struct BindPolicy;
 
 namespace sim {
 
 // Class records and type ids exist for this form type only.
 constexpr std::uint32_t kActorClassType = 62;
 constexpr const char* kActorClassName = "Actor";
+// The form type under which events are sent to a quest's alias.
+constexpr std::uint32_t kEventTargetType = 137;
 
 // What a scenario breaks; all off after Reset.
 struct ScriptFaults {
@@ -197,12 +205,14 @@ class ArgList {
   ArgList(const ArgList&) = delete;
   ArgList& operator=(const ArgList&) = delete;
 
-  ScriptArgList* get() { return &list_; }
-  ScriptValue& operator[](std::uint32_t i) { return list_.values[i]; }
-  std::uint32_t size() const { return list_.count; }
+  ScriptArgList* get() { return reinterpret_cast<ScriptArgList*>(list_); }
+  ScriptValue& operator[](std::uint32_t i) { return *script::ValueAt(script::ValuesOf(get()), i); }
+  std::uint32_t size() const {
+    return script::CountOf(reinterpret_cast<const ScriptArgList*>(list_));
+  }
 
  private:
-  ScriptArgList list_{};
+  alignas(8) unsigned char list_[layout::arg_list::kSize] = {};
 };
 
 }  // namespace sim

@@ -16,17 +16,13 @@ std::string Hex(std::uint32_t value) {
   return text;
 }
 
-ObjectHandle HandleOfObject(const ScriptObject* object) {
-  return (ObjectHandle{object->handleHigh} << 32) | object->handleLow;
-}
-
 constexpr std::uint32_t kLeftAlone = kBusy;
 
 enum class Step { kLock, kTryLock, kUnlock };
 
 // One lock or unlock; returns the count the word was changed from, or kLeftAlone.
 std::uint32_t Change(ScriptObject* object, Step step) {
-  std::atomic_ref<std::uint32_t> word(object->lockWord);
+  std::atomic_ref<std::uint32_t> word(*LockWordOf(object));
   const bool up = step != Step::kUnlock;
   for (;;) {
     std::uint32_t count = word.load(std::memory_order_acquire);
@@ -39,8 +35,7 @@ std::uint32_t Change(ScriptObject* object, Step step) {
         up ? (count == 1 ? kBusy | 1 : count + 1) : (count == 2 ? kBusy | 2 : count - 1);
     if (!word.compare_exchange_strong(count, next)) continue;
     if (next & kBusy) {
-      up ? AddHandleReference(HandleOfObject(object))
-         : ReleaseHandleReference(HandleOfObject(object));
+      up ? AddHandleReference(HandleOf(object)) : ReleaseHandleReference(HandleOf(object));
       word.store(up ? 2 : 1, std::memory_order_release);
     }
     return count;
@@ -62,7 +57,7 @@ void Unlock(ScriptObject* object) {
   } else if (from == 1) {
     State& s = TheState();
     Locked t(s.tables);
-    DestroyObjectLocked(s, reinterpret_cast<SimObject*>(object));
+    DestroyObjectLocked(s, SimObjectOf(object));
     FreeLocked(s, object);
   }
 }
@@ -76,8 +71,8 @@ SimClass* ActorClassLocked(State& s) {
   SimClass*& classRecord = s.classes[kActorClassType];
   if (!classRecord) {
     classRecord = new SimClass{};
-    classRecord->info.refCount = 1;
-    classRecord->info.name.data = Intern(kActorClassName);
+    *classRecord->RefCount() = 1;
+    SetText(NameOf(classRecord->Info()), Intern(kActorClassName));
     classRecord->formType = kActorClassType;
     s.heap[classRecord] = Allocation{.isObject = false, .destroyed = false};
   }
@@ -88,13 +83,13 @@ SimClass* ClassNamedLocked(State& s, const char* name) {
   for (const auto& [memory, allocation] : s.heap) {
     if (allocation.isObject || allocation.destroyed) continue;
     auto* classRecord = static_cast<SimClass*>(const_cast<void*>(memory));
-    if (classRecord->info.name.data == name) return classRecord;
+    if (classRecord->Name() == name) return classRecord;
   }
   return nullptr;
 }
 
 void ReleaseClassLocked(State& s, SimClass* classRecord) {
-  if (std::atomic_ref<std::uint32_t>(classRecord->info.refCount).fetch_sub(1) != 1) return;
+  if (std::atomic_ref<std::uint32_t>(*classRecord->RefCount()).fetch_sub(1) != 1) return;
   DestroyClassLocked(s, classRecord);
   FreeLocked(s, classRecord);
 }
@@ -104,11 +99,11 @@ void DestroyObjectLocked(State& s, SimObject* object) {
     Error("destroy of a script object that is not live");
     return;
   }
-  const std::uint32_t word = std::atomic_ref<std::uint32_t>(object->record.lockWord).load();
+  const std::uint32_t word = std::atomic_ref<std::uint32_t>(*LockWordOf(object->Record())).load();
   if (word != 0) Error("script object destroyed with lock word " + Hex(word));
   s.heap[object].destroyed = true;
   std::erase_if(s.bound, [object](const auto& entry) { return entry.second == object; });
-  ReleaseClassLocked(s, reinterpret_cast<SimClass*>(object->record.classInfo));
+  ReleaseClassLocked(s, SimClassOf(ClassOf(object->Record())));
 }
 
 void DestroyClassLocked(State& s, SimClass* classRecord) {
@@ -116,7 +111,7 @@ void DestroyClassLocked(State& s, SimClass* classRecord) {
     Error("destroy of a class record that is not live");
     return;
   }
-  const std::uint32_t refs = std::atomic_ref<std::uint32_t>(classRecord->info.refCount).load();
+  const std::uint32_t refs = std::atomic_ref<std::uint32_t>(*classRecord->RefCount()).load();
   if (refs != 0) Error("class record destroyed with " + std::to_string(refs) + " references");
   const auto registered = s.classes.find(classRecord->formType);
   if (registered != s.classes.end() && registered->second == classRecord) {
@@ -154,14 +149,14 @@ void SIM_THISCALL DestroyClassInfo(ScriptClassInfo* self) {
   Count(&ScriptCounts::destroyClassInfo, {ScriptOp::kDestroyClassInfo, self});
   State& s = TheState();
   Locked t(s.tables);
-  DestroyClassLocked(s, reinterpret_cast<SimClass*>(self));
+  DestroyClassLocked(s, SimClassOf(self));
 }
 
 void SIM_THISCALL DestroyScriptObject(ScriptObject* self) {
   Count(&ScriptCounts::destroyScriptObject, {ScriptOp::kDestroyScriptObject, self});
   State& s = TheState();
   Locked t(s.tables);
-  DestroyObjectLocked(s, reinterpret_cast<SimObject*>(self));
+  DestroyObjectLocked(s, SimObjectOf(self));
 }
 
 void SIM_THISCALL FormHeapFree(FormHeap* self, void* memory, std::uint32_t zero) {

@@ -11,15 +11,13 @@ namespace {
 constexpr char kRegistry[] = "registry";
 constexpr char kBindPolicy[] = "bind policy";
 
-std::uintptr_t Word(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
-
 void CheckRegistry(const RegistryRecord* self, const char* op) {
   if (self != &TheState().registry) Error(std::string(op) + " called on a record not the registry");
 }
 
 // The class record a name given by address names, or none (an error).
 SimClass* ClassOfName(State& s, const FixedString* name, const char* op) {
-  SimClass* classRecord = name ? ClassNamedLocked(s, name->data) : nullptr;
+  SimClass* classRecord = name ? ClassNamedLocked(s, TextOf(name)) : nullptr;
   if (!classRecord) Error(std::string(op) + " given no class name of the machine");
   return classRecord;
 }
@@ -40,16 +38,16 @@ SIM_THISCALL bool GetClassForType(RegistryRecord* self, std::uint32_t formType,
   if (s.faults.classLookupGivesLast) {
     s.classes.erase(formType);
   } else {
-    std::atomic_ref<std::uint32_t>(classRecord->info.refCount).fetch_add(1);
+    std::atomic_ref<std::uint32_t>(*classRecord->RefCount()).fetch_add(1);
   }
-  *out = &classRecord->info;
+  *out = classRecord->Info();
   return true;
 }
 
 SIM_THISCALL bool GetTypeIdForClass(RegistryRecord* self, const FixedString* name,
                                     std::uint32_t* out) {
   Count(&ScriptCounts::getTypeIdForClass,
-        {ScriptOp::kGetTypeIdForClass, self, name ? Word(name->data) : 0});
+        {ScriptOp::kGetTypeIdForClass, self, name ? Word(TextOf(name)) : 0});
   CheckRegistry(self, "GetTypeIdForClass");
   State& s = TheState();
   Locked t(s.tables);
@@ -62,7 +60,7 @@ SIM_THISCALL bool GetTypeIdForClass(RegistryRecord* self, const FixedString* nam
 SIM_THISCALL bool CreateScriptObject(RegistryRecord* self, const FixedString* name,
                                      ScriptObject** out) {
   Count(&ScriptCounts::createScriptObject,
-        {ScriptOp::kCreateScriptObject, self, name ? Word(name->data) : 0});
+        {ScriptOp::kCreateScriptObject, self, name ? Word(TextOf(name)) : 0});
   CheckRegistry(self, "CreateScriptObject");
   State& s = TheState();
   Locked t(s.tables);
@@ -73,39 +71,38 @@ SIM_THISCALL bool CreateScriptObject(RegistryRecord* self, const FixedString* na
     return true;
   }
   auto* object = new SimObject{};
-  std::atomic_ref<std::uint32_t>(classRecord->info.refCount).fetch_add(1);
-  object->record.classInfo = &classRecord->info;
-  object->record.handleLow = HandleLow(Script::InvalidHandle());
-  object->record.handleHigh = HandleHigh(Script::InvalidHandle());
-  object->record.lockWord = 1;
+  std::atomic_ref<std::uint32_t>(*classRecord->RefCount()).fetch_add(1);
+  SetClass(object->Record(), classRecord->Info());
+  SetHandle(object->Record(), Script::InvalidHandle());
+  *LockWordOf(object->Record()) = 1;
   s.heap[object] = Allocation{.isObject = true, .destroyed = false};
-  *out = &object->record;
+  *out = object->Record();
   return true;
 }
 
-// The class name comes as the name's word itself, not its address.
+// The class name comes as the name's word itself, the interned text's address, not its address.
 SIM_THISCALL bool FindScriptObject(RegistryRecord* self, std::uint32_t low, std::uint32_t high,
-                                   FixedString name, ScriptObject** out) {
+                                   const char* name, ScriptObject** out) {
   const ObjectHandle handle = Handle(low, high);
-  Count(&ScriptCounts::findScriptObject,
-        {ScriptOp::kFindScriptObject, self, handle, Word(name.data)});
+  Count(&ScriptCounts::findScriptObject, {ScriptOp::kFindScriptObject, self, handle, Word(name)});
   CheckRegistry(self, "FindScriptObject");
   State& s = TheState();
   Locked t(s.tables);
-  if (!ClassNamedLocked(s, name.data)) {
+  if (!ClassNamedLocked(s, name)) {
     Error("FindScriptObject given no class name of the machine");
     return false;
   }
-  const auto it = s.bound.find({handle, name.data});
-  if (it == s.bound.end() || !TryLock(&it->second->record)) return false;
-  *out = &it->second->record;
+  const auto it = s.bound.find({handle, name});
+  if (it == s.bound.end() || !TryLock(it->second->Record())) return false;
+  *out = it->second->Record();
   return true;
 }
 
-QueuedValue Snapshot(const ScriptValue& value) {
-  QueuedValue queued{value.type, value.data, nullptr, nullptr};
-  if (TypeOfWord(value.type) == ValueType::kObject && value.data) {
-    queued.object = reinterpret_cast<const ScriptObject*>(value.data);
+QueuedValue Snapshot(const ScriptValue* value) {
+  const ValueWords words = WordsOf(value);
+  QueuedValue queued{words.type, words.data, nullptr, nullptr};
+  if (TypeOfWord(words.type) == ValueType::kObject && words.data) {
+    queued.object = FromWord<const ScriptObject>(words.data);
     queued.native = TheScript().NativeOf(queued.object);
   }
   return queued;
@@ -116,15 +113,18 @@ bool IsInterned(const char* text) { return text && Intern(text) == text; }
 // Has the arguments object fill a fresh list through its slot 1, keeps what it wrote, and
 // releases the list.
 SIM_THISCALL bool QueueEvent(RegistryRecord* self, std::uint32_t low, std::uint32_t high,
-                             const FixedString* name, const IFunctionArguments* args) {
+                             const FixedString* name, const void* args) {
   Count(&ScriptCounts::queueEvent, {ScriptOp::kQueueEvent, self, Handle(low, high), Word(args)});
   CheckRegistry(self, "QueueEvent");
-  if (!name || !IsInterned(name->data)) Error("QueueEvent given a name not constructed");
-  QueuedEvent event{Handle(low, high), name && name->data ? name->data : "", false, {}};
+  const char* text = name ? TextOf(name) : nullptr;
+  if (!IsInterned(text)) Error("QueueEvent given a name not constructed");
+  QueuedEvent event{Handle(low, high), text ? text : "", false, {}};
   {
     ArgList list;
     event.filled = CallSlotOf<bool>(args, 1, list.get());
-    for (std::uint32_t i = 0; i < list.size(); ++i) event.values.push_back(Snapshot(list[i]));
+    ScriptValue* values = ValuesOf(list.get());
+    for (std::uint32_t i = 0; i < list.size(); ++i)
+      event.values.push_back(Snapshot(ValueAt(values, i)));
   }
   State& s = TheState();
   if (s.tuning.onEvent) s.tuning.onEvent(event);

@@ -60,23 +60,33 @@ constexpr std::uint32_t TypeOfWord(std::uint32_t word) {
   return (word & 1) != 0 ? ValueType::kObjectArray : ValueType::kObject;
 }
 
+// The records the plugin sees lie at the start of the machine's own, in the table's layout.
 struct SimClass {
-  ScriptClassInfo info;  // 00  what the plugin sees
-  std::uint32_t formType;
+  alignas(8) unsigned char info[layout::class_info::kSize] = {};  // 00  what the plugin sees
+  std::uint32_t formType = 0;
+
+  ScriptClassInfo* Info() { return reinterpret_cast<ScriptClassInfo*>(info); }
+  std::uint32_t* RefCount() { return RefCountOf(Info()); }
+  const char* Name() { return TextOf(NameOf(Info())); }
 };
 static_assert(offsetof(SimClass, info) == 0);
 
+inline SimClass* SimClassOf(ScriptClassInfo* info) { return reinterpret_cast<SimClass*>(info); }
+
 struct SimObject {
-  // The lock word is touched with atomic operations only, by the plugin and the machine alike.
-  SimObject() { TellAtomicWord(&record.lockWord, sizeof record.lockWord); }
-  ~SimObject() { TellAtomicWordGone(&record.lockWord, sizeof record.lockWord); }
+  SimObject() { TellAtomicWord(LockWordOf(Record()), sizeof(std::uint32_t)); }
+  ~SimObject() { TellAtomicWordGone(LockWordOf(Record()), sizeof(std::uint32_t)); }
   SimObject(const SimObject&) = delete;
   SimObject& operator=(const SimObject&) = delete;
 
-  ScriptObject record{};         // 00  what the plugin sees
-  const void* native = nullptr;  // bound to, or none
+  ScriptObject* Record() { return reinterpret_cast<ScriptObject*>(record); }
+
+  alignas(8) unsigned char record[layout::script_object::kSize] = {};  // 00  what the plugin sees
+  const void* native = nullptr;                                        // bound to, or none
 };
 static_assert(offsetof(SimObject, record) == 0);
+
+inline SimObject* SimObjectOf(ScriptObject* object) { return reinterpret_cast<SimObject*>(object); }
 
 using Table = void* const*;
 
@@ -105,7 +115,7 @@ struct State {
   std::map<const void*, Allocation> heap;
   std::map<std::uint32_t, SimClass*> classes;  // each holds the registry's reference
   std::map<std::pair<ObjectHandle, const char*>, SimObject*> bound;
-  std::set<const ScriptValue*> argArrays;
+  std::set<const ScriptValue*> argArrays;  // each made by NewValues
 
   // What the plugin did, under `records`, a leaf: nothing else is taken while it is held.
   SpinLock records;
@@ -121,7 +131,7 @@ struct State {
   SpinLock strings;
   std::unordered_set<std::string> interned;
 
-  ScriptMachine machine{};
+  alignas(8) unsigned char machine[layout::script_machine::kSize] = {};
   RegistryRecord registry{};
   PolicyRecord registryPolicy{};
   PolicyRecord globalPolicy{};

@@ -47,7 +47,7 @@ FixedString* SIM_THISCALL ConstructFixedString(FixedString* self, const char* te
   if (!text) script::Error("a fixed string constructed from no text");
   script::LingerOnTheFirstCall();
   if (script::TakeRaise()) RaiseGameException();
-  self->data = script::Intern(text);
+  script::SetText(self, script::Intern(text));
   return self;
 }
 

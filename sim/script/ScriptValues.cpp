@@ -8,9 +8,9 @@
 namespace sim::script {
 namespace {
 
-ScriptObject* ObjectOf(const ScriptValue& value) {
+ScriptObject* ObjectOf(ValueWords value) {
   if (TypeOfWord(value.type) != ValueType::kObject || value.data == 0) return nullptr;
-  return reinterpret_cast<ScriptObject*>(value.data);
+  return FromWord<ScriptObject>(value.data);
 }
 
 bool IsLiveObject(const ScriptObject* object) {
@@ -22,10 +22,11 @@ bool IsLiveObject(const ScriptObject* object) {
 void Assign(ScriptValue* destination, const ScriptValue* source,
             std::optional<std::uint32_t> assignedType) {
   if (destination == source) return;
-  ScriptValue result = *source;
+  const ValueWords from = WordsOf(source);
+  ValueWords result = from;
   if (assignedType) {
     result.type = *assignedType;
-    if (TypeOfWord(result.type) != TypeOfWord(source->type)) result.data = 0;
+    if (TypeOfWord(result.type) != TypeOfWord(from.type)) result.data = 0;
   }
   if (ScriptObject* object = ObjectOf(result)) {
     if (IsLiveObject(object)) {
@@ -36,24 +37,25 @@ void Assign(ScriptValue* destination, const ScriptValue* source,
     }
   }
   ReleaseValue(destination);
-  *destination = result;
+  SetWords(destination, result);
 }
 
 }  // namespace
 
 void ReleaseValue(ScriptValue* value) {
-  if (ScriptObject* object = ObjectOf(*value)) {
+  if (ScriptObject* object = ObjectOf(WordsOf(value))) {
     if (IsLiveObject(object)) {
       Unlock(object);
     } else {
       Error("value names a script object that is not live");
     }
   }
-  value->data = 0;
+  SetData(value, 0);
 }
 
 ScriptValue* NewValues(std::uint32_t count) {
-  auto* values = new ScriptValue[count]();
+  auto* values =
+      reinterpret_cast<ScriptValue*>(new unsigned char[count * L::script_value::kSize]());
   State& s = TheState();
   Locked t(s.tables);
   s.argArrays.insert(values);
@@ -61,13 +63,13 @@ ScriptValue* NewValues(std::uint32_t count) {
 }
 
 void FreeValues(ScriptValue* values, std::uint32_t count) {
-  for (std::uint32_t i = 0; i < count; ++i) ReleaseValue(&values[i]);
+  for (std::uint32_t i = 0; i < count; ++i) ReleaseValue(ValueAt(values, i));
   State& s = TheState();
   {
     Locked t(s.tables);
     s.argArrays.erase(values);
   }
-  delete[] values;
+  delete[] reinterpret_cast<unsigned char*>(values);
 }
 
 // Always moves the values to a fresh array, so a value address taken before a resize is stale.
@@ -75,18 +77,20 @@ void ResizeList(ScriptArgList* list, std::uint32_t count) {
   State& s = TheState();
   {
     Locked t(s.tables);
-    if (!s.argArrays.contains(list->values)) {
+    if (!s.argArrays.contains(ValuesOf(list))) {
       Error("ResizeArgList on a list the machine did not make");
       return;
     }
   }
-  const std::uint32_t kept = std::min(count, list->count);
+  ScriptValue* values = ValuesOf(list);
+  const std::uint32_t kept = std::min(count, CountOf(list));
   ScriptValue* fresh = NewValues(count);
-  std::copy(list->values, list->values + kept, fresh);
-  std::fill(list->values, list->values + kept, ScriptValue{});
-  FreeValues(list->values, list->count);
-  list->values = fresh;
-  list->count = count;
+  for (std::uint32_t i = 0; i < kept; ++i) {
+    SetWords(ValueAt(fresh, i), WordsOf(ValueAt(values, i)));
+    SetWords(ValueAt(values, i), {});
+  }
+  FreeValues(values, CountOf(list));
+  SetValues(list, fresh, count);
 }
 
 }  // namespace sim::script
@@ -113,11 +117,8 @@ void SIM_THISCALL AssignValue(ScriptValue* self, const ScriptValue* source) {
   Assign(self, source, TheState().faults.assignedType);
 }
 
-ArgList::ArgList(std::uint32_t count) {
-  list_.values = NewValues(count);
-  list_.count = count;
-}
+ArgList::ArgList(std::uint32_t count) { SetValues(get(), NewValues(count), count); }
 
-ArgList::~ArgList() { FreeValues(list_.values, list_.count); }
+ArgList::~ArgList() { FreeValues(ValuesOf(get()), size()); }
 
 }  // namespace sim

@@ -5,7 +5,7 @@
 
 #include "sim/runtime/Places.h"
 #include "sim/world/FileNames.h"
-#include "sim/world/Layout.h"
+#include "sim/runtime/Layout.h"
 
 namespace sim {
 namespace {

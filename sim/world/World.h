@@ -34,7 +34,7 @@ struct CastCall {
 };
 
 // The simulated game's forms and its data handler with the mod list, as real records in the
-// runtime's layouts as sim/world/Layout.h gives them. Built by tests and the fake game through the
+// runtime's layouts as sim/runtime/Layout.h gives them. Built by tests and the fake game through the
 // builders below; the game's entry points (LookupFormById, RuntimeDynamicCast) answer from it and
 // note each call.
 class World {

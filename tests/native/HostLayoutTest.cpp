@@ -3,11 +3,12 @@
 #include <cstddef>
 
 #include "host/Events.h"
+#include "host/ExtenderInterface.h"
 #include "host/Forms.h"
 #include "host/ModList.h"
 #include "host/Script.h"
 #include "sim/runtime/Conventions.h"
-#include "sim/world/Layout.h"
+#include "sim/runtime/Layout.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ TEST(HostLayout, PluginRecordsMatchTheSimulatedGamesTable) {
       {"TESCombatEvent.state", offsetof(TESCombatEvent, state), L::combat_event::kState},
       {"ScriptValue.type", offsetof(ScriptValue, type), L::script_value::kType},
       {"ScriptValue.data", offsetof(ScriptValue, data), L::script_value::kData},
+      {"FixedString.data", offsetof(FixedString, data), L::fixed_string::kText},
+      {"ScriptClassInfo.refCount", offsetof(ScriptClassInfo, refCount), L::class_info::kRefCount},
       {"ScriptClassInfo.name", offsetof(ScriptClassInfo, name), L::class_info::kName},
       {"ScriptObject.classInfo", offsetof(ScriptObject, classInfo), L::script_object::kClass},
       {"ScriptObject.handleLow", offsetof(ScriptObject, handleLow), L::script_object::kHandleLow},
@@ -80,6 +83,17 @@ TEST(HostLayout, PluginRecordsMatchTheSimulatedGamesTable) {
       {"ScriptArgList.values", offsetof(ScriptArgList, values), L::arg_list::kValues},
       {"ScriptArgList.count", offsetof(ScriptArgList, count), L::arg_list::kCount},
       {"ScriptMachine.registry", offsetof(ScriptMachine, registry), L::script_machine::kRegistry},
+      {"ExtenderInterface.runtimeVersion", offsetof(ExtenderInterface, runtimeVersion),
+       L::extender_interface::kRuntimeVersion},
+      {"ExtenderInterface.isEditor", offsetof(ExtenderInterface, isEditor),
+       L::extender_interface::kIsEditor},
+      {"ExtenderInterface.GetPluginHandle", offsetof(ExtenderInterface, GetPluginHandle),
+       L::extender_interface::kGetPluginHandle},
+      {"PluginDescriptor.infoVersion", offsetof(PluginDescriptor, infoVersion),
+       L::plugin_descriptor::kInfoVersion},
+      {"PluginDescriptor.name", offsetof(PluginDescriptor, name), L::plugin_descriptor::kName},
+      {"PluginDescriptor.version", offsetof(PluginDescriptor, version),
+       L::plugin_descriptor::kVersion},
   };
   for (const Field& f : fields) EXPECT_EQ(f.plugin, f.game) << f.name;
   // The world's records hold every field the plugin reads.
@@ -89,8 +103,17 @@ TEST(HostLayout, PluginRecordsMatchTheSimulatedGamesTable) {
   EXPECT_LE(sizeof(TESQuest), L::quest::kSize);
   EXPECT_LE(sizeof(ModEntry), L::mod_entry::kSize);
   EXPECT_LE(sizeof(DataHandler), L::data_handler::kSize);
-  EXPECT_EQ(sizeof(ScriptValue), L::script_value::kSize);
+  EXPECT_EQ(sizeof(ScriptValue), L::script_value::kSize);  // values lie end to end
+  EXPECT_EQ(sizeof(FixedString), L::fixed_string::kSize);
+  EXPECT_LE(sizeof(ScriptClassInfo), L::class_info::kSize);
+  EXPECT_LE(sizeof(ScriptObject), L::script_object::kSize);
+  EXPECT_LE(sizeof(ScriptArgList), L::arg_list::kSize);
+  EXPECT_LE(sizeof(ScriptMachine), L::script_machine::kSize);
+  EXPECT_LE(sizeof(ExtenderInterface), L::extender_interface::kSize);
+  // The extender's guard words start where the descriptor ends.
+  EXPECT_EQ(sizeof(PluginDescriptor), L::plugin_descriptor::kSize);
   EXPECT_EQ(kAddedFormListSingle, L::actor::kSingleElement);
+  EXPECT_EQ(kLockBusy, L::script_object::kBusy);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/ExtenderInterface.h"
 #include "sim/extender/Extender.h"
 
 namespace {

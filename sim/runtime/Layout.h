@@ -1,8 +1,9 @@
 #pragma once
 // The game's records as runtime 1.9.32.0 lays them out, in the simulated game's own words: the
-// byte offsets of the fields the plugin reads, and the size the world gives each record. The
-// world writes and reads its records through this table alone, never through the plugin's
-// structs, so that an offset wrong on one side shows as a disagreement.
+// byte offsets of the fields the plugin reads or writes, and the size the game gives each record.
+// The world, the script machine and the extender write and read their records through this table
+// alone, never through the plugin's structs, so that an offset wrong on one side shows as a
+// disagreement.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -86,9 +87,16 @@ constexpr std::size_t kData = 0x4;
 constexpr std::size_t kSize = 0x8;
 }  // namespace script_value
 
+// The game's interned string: one word, the address of the shared text.
+namespace fixed_string {
+constexpr std::size_t kText = 0x0;
+constexpr std::size_t kSize = 0x4;
+}  // namespace fixed_string
+
 namespace class_info {
 constexpr std::size_t kRefCount = 0x0;
-constexpr std::size_t kName = 0x4;
+constexpr std::size_t kName = 0x4;  // a fixed string, in place
+constexpr std::size_t kSize = 0x8;
 }  // namespace class_info
 
 namespace script_object {
@@ -96,16 +104,36 @@ constexpr std::size_t kClass = 0x04;
 constexpr std::size_t kHandleLow = 0x10;
 constexpr std::size_t kHandleHigh = 0x14;
 constexpr std::size_t kLockWord = 0x18;
+constexpr std::size_t kSize = 0x20;
+constexpr std::uint32_t kBusy = 0x80000000;
 }  // namespace script_object
 
 namespace arg_list {
 constexpr std::size_t kValues = 0x4;
 constexpr std::size_t kCount = 0xC;
+constexpr std::size_t kSize = 0x10;
 }  // namespace arg_list
 
 namespace script_machine {
 constexpr std::size_t kRegistry = 0x100;
+constexpr std::size_t kSize = kRegistry + 4;
 }  // namespace script_machine
+
+// The script extender's records: the interface it hands to both entry points, and the
+// descriptor the query entry point fills.
+namespace extender_interface {
+constexpr std::size_t kRuntimeVersion = 0x04;
+constexpr std::size_t kIsEditor = 0x0C;
+constexpr std::size_t kGetPluginHandle = 0x14;
+constexpr std::size_t kSize = 0x18;
+}  // namespace extender_interface
+
+namespace plugin_descriptor {
+constexpr std::size_t kInfoVersion = 0x00;
+constexpr std::size_t kName = 0x04;
+constexpr std::size_t kVersion = 0x08;
+constexpr std::size_t kSize = 0x0C;
+}  // namespace plugin_descriptor
 
 // A field of a record, read or written in place whatever the record's alignment.
 template <class T = std::uint32_t>
