@@ -45,7 +45,6 @@ symbolized="$fault Velkarn\.dll\+0x([0-9a-f]+) (.*) $doing$"
 # In the fake game's code, its source relative to the source root; the plugin's frame that called.
 in_host="$fault FakeHost\.dll\+0x[0-9a-f]+ [^ ]+ sim/[A-Za-z0-9_/]+\.cpp:[0-9]+, called by the plugin at"
 plugins_fault=": a fault of the plugin, in the fake game's code that it called \(exit status 3\)$"
-hosted="$in_host Velkarn\.dll\+0x([0-9a-f]+) (.*) $doing$plugins_fault"
 
 # FRAMES: the frames of a report, innermost first, ", inlined in" each next; empty if all are
 # the plugin's own functions at lines of its sources.
@@ -110,8 +109,11 @@ cases=()
 for scenario in "$root"/tests/scenarios/crash/*.toml; do
   cases+=("$scenario" "$symbolized" "$fault Velkarn\.dll\+0xOFFSET \(no symbols\) $doing$")
 done
+# The plugin's call that handed the fake game the bad pointer, among the frames of the caller.
+declare -A handed=([alias.toml]='CreateHandle host/Services\.h')
 for scenario in "$root"/tests/scenarios/crash/host/*.toml; do
-  cases+=("$scenario" "$hosted"
+  call=${handed[$(basename "$scenario")]:-"(no call named for this file in $0)"}
+  cases+=("$scenario" "$in_host Velkarn\.dll\+0x([0-9a-f]+) (.*$call:[0-9]+.*) $doing$plugins_fault"
     "$in_host Velkarn\.dll\+0xOFFSET \(no symbols\) $doing$plugins_fault")
 done
 while ((${#cases[@]})); do
