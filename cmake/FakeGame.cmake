@@ -10,9 +10,12 @@ target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
 # The crash report reads the faulting module's symbols through the system's debug-help library;
 # the fake game's own faults are named by function and line from its DWARF 4, which wine's
 # debug-help library reads (it faults on template names of kilobytes, such as a parser library
-# built of templates would bring).
+# built of templates would bring), the simulated game's included. Its source paths are relative
+# to the source root, as the plugin's are.
 target_link_libraries(FakeHost PRIVATE dbghelp)
-target_compile_options(FakeHost PRIVATE -g -gdwarf-4)
+set(FAKE_GAME_DEBUG -g -gdwarf-4 -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
+target_compile_options(FakeHost PRIVATE ${FAKE_GAME_DEBUG})
+target_compile_options(velkarn_sim_win PRIVATE ${FAKE_GAME_DEBUG})
 
 set(GAME_IMAGE_SCRIPT ${CMAKE_SOURCE_DIR}/sim/process/launcher/GameImage.ld)
 find_program(MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
@@ -89,11 +92,23 @@ add_test(NAME scenario-reason-detail
 # Names and texts of the file cannot forge the report; its lines end in LF alone.
 add_test(NAME scenario-report-text COMMAND ${CMAKE_SOURCE_DIR}/tests/scenarios/check-report.sh)
 # A fault of the fake game's own code, reading the file included, is reported as its own, with
-# its function and line and what it was doing.
+# its function and line (its source relative to the source root) and what it was doing.
+set(OWN_FAULT "fake game: exception 0xC0000005 \\(writing 0x00000000\\) at FakeHost\\.dll\\+0x[0-9a-f]+")
+set(NOT_THE_PLUGINS ": a fault of the fake game itself, not of the plugin \\(exit status 4\\)")
 add_test(NAME scenario-crash-report
   COMMAND ${WINE} FakeGame.exe --fault-while-reading ${CMAKE_SOURCE_DIR}/sim/scenarios/default.toml)
 set_tests_properties(scenario-crash-report PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  PASS_REGULAR_EXPRESSION "fake game: exception 0xC0000005 \\(writing 0x00000000\\) at FakeHost\\.dll\\+0x[0-9a-f]+ FakeGameMain [^ ]*sim/process/FakeGameMain\\.cpp:[0-9]+ while reading the scenario file: a fault of the fake game itself, not of the plugin \\(exit status 4\\)")
+  PASS_REGULAR_EXPRESSION "${OWN_FAULT} FakeGameMain sim/process/FakeGameMain\\.cpp:[0-9]+ while reading the scenario file${NOT_THE_PLUGINS}")
+# So is one on the thread that delivered a combat event, once the calls into the plugin are over:
+# returned, or unwound by the game's exception that the dispatcher caught.
+foreach(scenario sim/scenarios/default.toml tests/scenarios/construction-raises.toml)
+  get_filename_component(name ${scenario} NAME_WE)
+  add_test(NAME scenario-own-fault-after-${name}
+    COMMAND ${WINE} FakeGame.exe --fault-after-delivery ${CMAKE_SOURCE_DIR}/${scenario})
+  set_tests_properties(scenario-own-fault-after-${name} PROPERTIES
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PASS_REGULAR_EXPRESSION "${OWN_FAULT} [^ ]+ sim/process/CombatSteps\\.cpp:[0-9]+.* while running the combat step at line [0-9]+${NOT_THE_PLUGINS}")
+endforeach()
 # Every address of the plugin's code is named alike by the crash report and the README's command.
 add_test(NAME crash-addresses
   COMMAND ${CMAKE_SOURCE_DIR}/tests/binary/check-crash-addresses.sh ${CMAKE_BINARY_DIR})

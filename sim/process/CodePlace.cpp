@@ -148,30 +148,49 @@ bool ModuleSymbols::AddFrames(FixedLine& line, std::uintptr_t address) const {
   return inlined > 0 || named || placed;
 }
 
-bool AddPlace(FixedLine& line, const void* address, bool symbols, HMODULE& module) {
-  module = nullptr;
-  char path[MAX_PATH];
-  DWORD length = 0;
-  if (GetModuleHandleExA(
+HMODULE ModuleAt(const void* address) {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExA(
           GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
           static_cast<const char*>(address), &module)) {
-    length = GetModuleFileNameA(module, path, sizeof path);
+    return nullptr;
   }
+  return module;
+}
+
+namespace {
+
+// The place `shown`, named by the symbols at `named`.
+void AddPlaceNamedAt(FixedLine& line, const void* shown, const void* named, bool symbols) {
+  const HMODULE module = ModuleAt(shown);
+  char path[MAX_PATH];
+  const DWORD length = module ? GetModuleFileNameA(module, path, sizeof path) : 0;
   if (length == 0 || length >= sizeof path) {  // no module, or a path cut off
-    line.Add("%p", address);
-    return module != nullptr;
+    line.Add("%p", shown);
+    return;
   }
   const auto base = reinterpret_cast<std::uintptr_t>(module);
-  const auto at = reinterpret_cast<std::uintptr_t>(address);
-  line.Add("%s+0x%x", FileNameOf(path), static_cast<unsigned>(at - base));
+  line.Add("%s+0x%x", FileNameOf(path),
+           static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(shown) - base));
   line.Keep();
   if (!symbols) {
     line.Add(" (no symbols)");
-    return true;
+    return;
   }
   const ModuleSymbols found(path, base);
-  if (!found.AddFrames(line, at)) line.Add(" (no symbols)");
-  return true;
+  if (!found.AddFrames(line, reinterpret_cast<std::uintptr_t>(named))) line.Add(" (no symbols)");
+}
+
+}  // namespace
+
+void AddPlace(FixedLine& line, const void* address, bool symbols) {
+  AddPlaceNamedAt(line, address, address, symbols);
+}
+
+// The return address itself may begin the next line, or the next function after a call that does
+// not return: the call's last byte names it.
+void AddReturnPlace(FixedLine& line, const void* address, bool symbols) {
+  AddPlaceNamedAt(line, address, static_cast<const char*>(address) - 1, symbols);
 }
 
 }  // namespace sim::game

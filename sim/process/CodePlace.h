@@ -33,9 +33,16 @@ class ModuleSymbols {
   std::uintptr_t base_ = 0;
 };
 
+// The module that holds the address, or none.
+HMODULE ModuleAt(const void* address);
+
 // "Velkarn.dll+0x1618 CombatEventHandler::HandleEvent events/CombatEventHandler.cpp:37", or
 // "... (no symbols)"; outside every module, the address alone. `symbols` false: module and
-// offset only. Returns whether the address lies in a module, and that module.
-bool AddPlace(FixedLine& line, const void* address, bool symbols, HMODULE& module);
+// offset only.
+void AddPlace(FixedLine& line, const void* address, bool symbols);
+
+// The same for a return address: its module and offset, with the functions and line of the call
+// just before it.
+void AddReturnPlace(FixedLine& line, const void* address, bool symbols);
 
 }  // namespace sim::game

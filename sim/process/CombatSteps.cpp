@@ -19,6 +19,8 @@ namespace {
 
 namespace L = sim::layout;
 
+bool gFaultAfterDelivery = false;
+
 // A word of the event record that the plugin has no business reading.
 constexpr std::uint32_t kFiller = 0xA5A5A5A5;
 
@@ -50,6 +52,7 @@ void Send(Sender& s) {
     // The mod list's guard is the process's: only a step of one thread can tell its events apart.
     CombatDelivery delivery(actor, state, step.threads == 1);
     const std::size_t calls = Deliver(ThePlaces().combatDispatcher, record.bytes);
+    if (gFaultAfterDelivery) *static_cast<volatile int*>(nullptr) = 0;
     delivery.Delivered(calls);
     s.sinkCalls += calls;
   }
@@ -83,8 +86,18 @@ std::uint64_t DeliverCorrupt(const Step& step, const Game& game) {
     World::SetAddedWords(reinterpret_cast<Actor*>(copy), {0, unmapped, 1});
     actor = copy;
   }
+  void* aliases = nullptr;  // the quest's own, put back should the plugin not come as far
+  std::vector<void*> corruptAliases;
+  if (step.corrupt == CorruptRecord::Alias) {
+    aliases = L::ReadPointer(game.quest, L::quest::kAliases);
+    corruptAliases.assign(game.builtAliases, unmapped);
+    L::WritePointer(game.quest, L::quest::kAliases, corruptAliases.data());
+    actor = game.actors.at(step.actors[0]);
+  }
   const CombatRecord record(static_cast<const Actor*>(actor), step.state.value);
-  return Deliver(ThePlaces().combatDispatcher, record.bytes);
+  const std::size_t calls = Deliver(ThePlaces().combatDispatcher, record.bytes);
+  if (aliases) L::WritePointer(game.quest, L::quest::kAliases, aliases);
+  return calls;
 }
 
 // Far beyond what any step takes: a thread still delivering then waits for what never comes, and
@@ -105,6 +118,8 @@ void WaitForThreads(const Step& step, const std::vector<HANDLE>& threads) {
 }
 
 }  // namespace
+
+void FaultAfterDelivery() { gFaultAfterDelivery = true; }
 
 std::uint64_t DeliverCombat(const Step& step, const Game& game) {
   if (step.corrupt != CorruptRecord::None) return DeliverCorrupt(step, game);

@@ -11,4 +11,8 @@ namespace sim::game {
 // returns the sink calls made.
 std::uint64_t DeliverCombat(const Step& step, const Game& game);
 
+// From now on the fake game's own code faults on purpose once a combat event is delivered, on the
+// thread that delivered it, to show the crash report after the delivery's calls into the plugin.
+void FaultAfterDelivery();
+
 }  // namespace sim::game

@@ -8,6 +8,9 @@
 #include <exception>
 
 #include "sim/process/CodePlace.h"
+#include "sim/process/StackScan.h"
+#include "sim/runtime/GameExceptions.h"
+#include "sim/runtime/PluginCalls.h"
 #include "sim/text/FixedLine.h"
 
 namespace sim::game {
@@ -25,13 +28,11 @@ volatile bool gTellingRunSoFar = false;
 // Set once the report is out: a fault in the exit that follows changes nothing more.
 volatile bool gReported = false;
 int gStatus = kToolFaulted;
-
-constexpr const char* kToolsFault =
-    ": a fault of the fake game itself, not of the plugin (exit status 4)";
+// What the line ends with, which says whose fault it is: none for a fault inside the plugin.
+const char* gWhose = ": a fault of the fake game itself, not of the plugin (exit status 4)";
 
 [[noreturn]] void Report(const char* what) {
-  std::fprintf(stderr, "fake game: %s while %s%s\n", what, gDoing,
-               gStatus == kPluginCrashed ? "" : kToolsFault);
+  std::fprintf(stderr, "fake game: %s while %s%s\n", what, gDoing, gWhose);
   std::fflush(stderr);
   gReported = true;
   ExitProcess(static_cast<UINT>(gStatus));
@@ -93,6 +94,22 @@ bool IsPlugin(HMODULE module) {
          _stricmp(FileNameOf(path), gPluginFile) == 0;
 }
 
+// The plugin's frame that called the fake game's code at fault: the return address into the
+// plugin nearest the fault, in the stack of the innermost call into the plugin.
+void AddPluginCaller(FixedLine& line, const CONTEXT& context, const PluginCall* call,
+                     bool symbols) {
+  line.Keep();
+  const void* stack = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(context.Esp));
+  const HMODULE plugin = gPluginFile[0] != '\0' ? GetModuleHandleA(gPluginFile) : nullptr;
+  const void* caller = ReturnAddressInto(plugin, stack, call);
+  if (!caller) {
+    line.Add(", in a call into the plugin (no return address into %s on the stack)", gPluginFile);
+    return;
+  }
+  line.Add(", called by the plugin at ");
+  AddReturnPlace(line, caller, symbols);
+}
+
 // Only the first thread to come reports; any other waits for the end it brings.
 void StartReporting() {
   const LONG self = static_cast<LONG>(GetCurrentThreadId());
@@ -114,12 +131,21 @@ LONG WINAPI ReportException(EXCEPTION_POINTERS* info) {
              static_cast<unsigned long>(record->ExceptionInformation[1]));
   }
   line.Add(" at ");
+  // Whose fault it is, decided before any lookup that might fault in turn. A game exception
+  // that nobody caught is the simulated game's own, whichever frames it passed.
+  const PluginCall* call = InnermostPluginCall();
+  const bool inPlugin = IsPlugin(ModuleAt(record->ExceptionAddress));
+  const bool underCall = !inPlugin && call && record->ExceptionCode != kGameThrowCode;
+  if (inPlugin || underCall) gStatus = kPluginCrashed;
+  if (inPlugin) gWhose = "";
+  if (underCall) {
+    gWhose = ": a fault of the plugin, in the fake game's code that it called (exit status 3)";
+  }
   // After a stack overflow the few pages left on the stack would not hold the debug-help
   // library's work: module and offset only.
-  HMODULE module = nullptr;
-  AddPlace(line, record->ExceptionAddress, record->ExceptionCode != EXCEPTION_STACK_OVERFLOW,
-           module);
-  if (IsPlugin(module)) gStatus = kPluginCrashed;
+  const bool symbols = record->ExceptionCode != EXCEPTION_STACK_OVERFLOW;
+  AddPlace(line, record->ExceptionAddress, symbols);
+  if (underCall) AddPluginCaller(line, *info->ContextRecord, call, symbols);
   TellRunSoFarAndReport();
 }
 

@@ -6,9 +6,12 @@
 // bare address outside every module. Installed first thing, so that reading the scenario file is
 // covered too.
 //
-// Whose fault it is decides the exit status: a fault at an address of the plugin's module is the
-// plugin's (kPluginCrashed); every other end of this kind, in the fake game's own code, a library
-// or outside every module, is the fake game's (kToolFaulted), and its line says so.
+// Whose fault it is decides the exit status. The plugin's (kPluginCrashed): a fault at an address
+// of the plugin's module, and a fault anywhere else while a call into the plugin runs on the
+// thread (PluginCalls.h), such as a game function faulting on a bad pointer the plugin handed it;
+// that line names the plugin's frame that made the call as well. Every other end of this kind, in
+// the fake game's own code, a library or outside every module, a game exception nobody caught
+// included, is the fake game's (kToolFaulted), and its line says so.
 namespace sim::game {
 
 constexpr int kPluginCrashed = 3;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/process/AddressLookup.h"
+#include "sim/process/CombatSteps.h"
 #include "sim/process/CrashReport.h"
 #include "sim/process/GameImage.h"
 #include "sim/process/ScenarioRun.h"
@@ -21,13 +22,14 @@
 
 namespace {
 
-// --fault-while-reading faults on purpose as the file is read, to show the crash report. The
+// --fault-while-reading faults on purpose as the file is read, and --fault-after-delivery once
+// a combat event is delivered, to show the crash report. The
 // file - is standard input, for names that Windows cannot open (with ? or " in them, say);
 // --name gives the name that the messages and the report show. --lookup names offsets into the
 // plugin's DLL as a crash there would be reported, for holding the report against other tools.
 constexpr const char* kUsage =
-    "usage: FakeGame.exe [--plugin PATH] [--fault-while-reading] [--name NAME] [--] "
-    "SCENARIO.toml|-\n"
+    "usage: FakeGame.exe [--plugin PATH] [--fault-while-reading] [--fault-after-delivery] "
+    "[--name NAME] [--] SCENARIO.toml|-\n"
     "       FakeGame.exe [--plugin PATH] --lookup  < OFFSETS\n";
 
 struct Command {
@@ -35,6 +37,7 @@ struct Command {
   std::wstring file;
   std::wstring name;
   bool fault = false;
+  bool faultAfterDelivery = false;
   bool lookup = false;
 };
 
@@ -70,6 +73,8 @@ bool ReadCommand(const std::vector<std::wstring>& arguments, Command& command) {
       command.name = arguments[++i];
     } else if (options && argument == L"--fault-while-reading") {
       command.fault = true;
+    } else if (options && argument == L"--fault-after-delivery") {
+      command.faultAfterDelivery = true;
     } else if (options && argument == L"--lookup") {
       command.lookup = true;
     } else if (options && argument == L"--") {
@@ -83,7 +88,7 @@ bool ReadCommand(const std::vector<std::wstring>& arguments, Command& command) {
     }
   }
   if (command.name.empty()) command.name = command.file == L"-" ? L"standard input" : command.file;
-  return command.lookup ? !haveFile && !command.fault : haveFile;
+  return command.lookup ? !haveFile && !command.fault && !command.faultAfterDelivery : haveFile;
 }
 
 // Reads the first `most` bytes; the reason it cannot, or nothing.
@@ -127,6 +132,7 @@ extern "C" __declspec(dllexport) int FakeGameMain(int, char**) {
   const std::string name = Utf8(command.name);
   sim::game::NowDoing("reading the scenario file");
   if (command.fault) *static_cast<volatile int*>(nullptr) = 0;
+  if (command.faultAfterDelivery) sim::game::FaultAfterDelivery();
   // One byte past the bound is enough to refuse the file.
   std::string text;
   if (std::string why = ReadStart(command.file, sim::game::limits::kFileBytes + 1, text);

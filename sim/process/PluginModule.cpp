@@ -2,10 +2,17 @@
 
 #include <cstdio>
 
+#include "sim/runtime/PluginCalls.h"
+
 namespace sim::game {
 
+// Loading and unloading run the DLL's start-up and exit-time code: calls into the plugin, as the
+// entry points are.
 std::string PluginModule::Open(const std::string& path) {
-  module_ = LoadLibraryA(path.c_str());
+  {
+    const PluginCall mark;
+    module_ = LoadLibraryA(path.c_str());
+  }
   if (module_ == nullptr) {
     char text[64];
     std::snprintf(text, sizeof text, " did not load (error %lu)", GetLastError());
@@ -21,13 +28,20 @@ std::string PluginModule::Open(const std::string& path) {
 }
 
 bool PluginModule::Query(const ExtenderInterface* skse, PluginDescriptor* info) const {
+  const PluginCall mark;
   return query_(skse, info);
 }
 
-bool PluginModule::Load(const ExtenderInterface* skse) const { return load_(skse); }
+bool PluginModule::Load(const ExtenderInterface* skse) const {
+  const PluginCall mark;
+  return load_(skse);
+}
 
 void PluginModule::Close() {
-  if (module_ != nullptr) FreeLibrary(module_);
+  if (module_ != nullptr) {
+    const PluginCall mark;
+    FreeLibrary(module_);
+  }
   module_ = nullptr;
   query_ = nullptr;
   load_ = nullptr;

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <csetjmp>
 
+#include "sim/runtime/PluginCalls.h"
+
 namespace sim {
 namespace {
 
@@ -119,9 +121,12 @@ void RaiseGameException() {
   CatchFrame frame;
   frame.record.Handler = Catch;
   frame.record.Next = Head();
+  // The unwind passes over the marks of the calls into the plugin made inside, which stay set.
+  const PluginCall* const innermost = InnermostPluginCall();
   if (VK_SET_RESUME(frame.resume) != 0) {
     // The unwind has left this frame's record at the head.
     SetHead(frame.record.Next);
+    ResumePluginCallsAt(innermost);
     if (caught) *caught = frame.caught;
     if (auto onCaught = gOnCaught.load()) onCaught(frame.caught);
     result = 0;

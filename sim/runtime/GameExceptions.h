@@ -28,7 +28,8 @@ using SinkFn = std::uint32_t (*)(const void* sink, const void* event, const void
 
 // Calls a sink as the game's dispatcher does: under a registration record of the game's kind, so
 // that a game exception raised in the sink is caught here, once the stack is unwound to this
-// frame. Then `caught` (if any) is filled, the sink's result is taken as 0, and true comes back.
+// frame. Then `caught` (if any) is filled, the calls into the plugin that the unwind passed over
+// are no longer marked (PluginCalls.h), the sink's result is taken as 0, and true comes back.
 bool CallSinkCatching(SinkFn call, const void* sink, const void* event, const void* dispatcher,
                       std::uint32_t& result, CaughtException* caught);
 

@@ -34,16 +34,19 @@ std::string ActorName(const TomlValue& v, const WorldSetup& world, bool noneAllo
 }
 
 // A corrupt record is one event: of no actor for "source-actor", of the one actor named for
-// "added-forms".
-void ReadCorrupt(const TomlValue& t, Step& step) {
+// "added-forms" and "alias".
+void ReadCorrupt(const TomlValue& t, const WorldSetup& world, Step& step) {
   const TomlValue& v = t.At("corrupt");
   const std::string what = Text(v, "step.corrupt");
   if (what == "source-actor") {
     step.corrupt = CorruptRecord::SourceActor;
   } else if (what == "added-forms") {
     step.corrupt = CorruptRecord::AddedForms;
+  } else if (what == "alias") {
+    step.corrupt = CorruptRecord::Alias;
   } else {
-    Fail(v, "unknown corrupt record \"" + Quoted(what) + "\"", "one of: source-actor, added-forms");
+    Fail(v, "unknown corrupt record \"" + Quoted(what) + "\"",
+         "one of: source-actor, added-forms, alias");
   }
   for (const char* key : {"times", "threads"}) {
     if (t.Contains(key)) Fail(t.At(key), "a corrupt record is sent once", "no times or threads");
@@ -54,6 +57,12 @@ void ReadCorrupt(const TomlValue& t, Step& step) {
   }
   if (step.corrupt == CorruptRecord::AddedForms && !named) {
     Fail(v, "corrupt added forms need one step.actor to copy", "name one actor");
+  }
+  if (step.corrupt == CorruptRecord::Alias && !named) {
+    Fail(v, "a corrupt alias needs one step.actor to send the event of", "name one actor");
+  }
+  if (step.corrupt == CorruptRecord::Alias && (!world.quest || world.quest->aliases == 0)) {
+    Fail(v, "a corrupt alias needs a controller quest with an alias", "set [quest] aliases");
   }
 }
 
@@ -95,7 +104,7 @@ void ReadCombat(const TomlValue& t, const WorldSetup& world, Step& step) {
     const auto most = static_cast<std::uint32_t>(limits::kEvents / step.threads);
     step.times = Bounded(t.At("times"), "step.times (events per thread)", 1, most);
   }
-  if (t.Contains("corrupt")) ReadCorrupt(t, step);
+  if (t.Contains("corrupt")) ReadCorrupt(t, world, step);
 }
 
 void ReadQuestStep(const TomlValue& t, const WorldSetup& world, Step& step) {

@@ -62,8 +62,9 @@ struct CombatState {
 
 // A combat record the game never sends, handed to the plugin to see it fault and the crash
 // report say where: a source actor at memory that is not mapped, or a copy of the step's actor
-// whose added-form array is there.
-enum class CorruptRecord { None, SourceActor, AddedForms };
+// whose added-form array is there; or the step's actor as it is while the controller quest's
+// first alias is there, which the plugin hands on to the game's handle policy.
+enum class CorruptRecord { None, SourceActor, AddedForms, Alias };
 
 struct Step {
   StepKind kind;

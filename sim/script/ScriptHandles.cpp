@@ -32,6 +32,9 @@ SIM_THISCALL ObjectHandle CreateHandle(PolicyRecord* self, std::uint32_t formTyp
   State& s = TheState();
   if (s.faults.createdHandle) return *s.faults.createdHandle;
   if (!native) return Script::InvalidHandle();
+  // The game's policy reads the object it names (a form's id; an alias's quest and its number
+  // there), so a pointer to no object faults in it. This one reads a byte of it.
+  static_cast<void>(*static_cast<const volatile unsigned char*>(native));
   const ObjectHandle handle = Script::HandleOf(native, formType);
   Locked r(s.records);
   s.natives[handle] = native;

@@ -387,6 +387,8 @@ TEST(ReadScenario, ModNamesStandForTheBuiltInValues) {
 
 // A corrupt combat record, asked for by name; anything else is refused at its line.
 const std::string kCorruptCombat = kBandit + "[[step]]\ndo = \"combat\"\n";
+// After the steps: a controller quest of one alias.
+const std::string kQuestTable = "[world]\nload-order = [\"$plugin-file\"]\n[quest]\n";
 
 INSTANTIATE_TEST_SUITE_P(
     ReadCorruptRecord, RefusedFile,
@@ -403,6 +405,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AddedFormsOfTwoActors",
                 kCorruptCombat + "actor = [\"bandit\", \"bandit\"]\ncorrupt = \"added-forms\"\n",
                 "input.toml:6:", "need one step.actor"},
+        Refused{"AliasOfNoActor", kCorruptCombat + "corrupt = \"alias\"\n" + kQuestTable,
+                "input.toml:5:", "needs one step.actor"},
+        Refused{"AliasWithoutQuest", kCorruptCombat + "actor = \"bandit\"\ncorrupt = \"alias\"\n",
+                "input.toml:6:", "needs a controller quest with an alias"},
+        Refused{"AliasOfQuestWithoutAliases",
+                kCorruptCombat + "actor = \"bandit\"\ncorrupt = \"alias\"\n" + kQuestTable +
+                    "aliases = 0\n",
+                "input.toml:6:", "needs a controller quest with an alias"},
         Refused{"Times", kCorruptCombat + "corrupt = \"source-actor\"\ntimes = 2\n",
                 "input.toml:6:", "sent once"},
         Refused{"Threads",
@@ -413,16 +423,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadScenario, ReadsCorruptRecords) {
   sim::game::Scenario scenario;
   std::string error;
-  ASSERT_TRUE(sim::game::ReadScenarioText("input.toml",
-                                          kCorruptCombat + "corrupt = \"source-actor\"\n" +
-                                              kCorruptCombat.substr(kBandit.size()) +
-                                              "actor = \"bandit\"\ncorrupt = \"added-forms\"\n",
-                                          scenario, error))
+  ASSERT_TRUE(sim::game::ReadScenarioText(
+      "input.toml",
+      kCorruptCombat + "corrupt = \"source-actor\"\n" + kCorruptCombat.substr(kBandit.size()) +
+          "actor = \"bandit\"\ncorrupt = \"added-forms\"\n" +
+          kCorruptCombat.substr(kBandit.size()) + "actor = \"bandit\"\ncorrupt = \"alias\"\n" +
+          kQuestTable,
+      scenario, error))
       << error;
-  ASSERT_EQ(scenario.steps.size(), 2u);
+  ASSERT_EQ(scenario.steps.size(), 3u);
   EXPECT_EQ(scenario.steps[0].corrupt, sim::game::CorruptRecord::SourceActor);
   EXPECT_EQ(scenario.steps[1].corrupt, sim::game::CorruptRecord::AddedForms);
   EXPECT_EQ(scenario.steps[1].actors, std::vector<std::string>{"bandit"});
+  EXPECT_EQ(scenario.steps[2].corrupt, sim::game::CorruptRecord::Alias);
+  EXPECT_EQ(scenario.steps[2].actors, std::vector<std::string>{"bandit"});
 }
 
 // The reader reads strings, comments and brackets as TOML does, so nothing hides from its bounds

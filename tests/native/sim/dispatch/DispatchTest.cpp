@@ -6,7 +6,9 @@
 
 #include "host/Events.h"
 #include "sim/dispatch/Dispatch.h"
+#include "sim/runtime/GameExceptions.h"
 #include "sim/runtime/Operations.h"
+#include "sim/runtime/PluginCalls.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ struct TestSink final : BSTEventSink<TESCombatEvent> {
   std::vector<Received>* received = nullptr;
   void* removeOnEvent = nullptr;  // sink to remove during delivery
   std::uint32_t result = 0;
+  bool raises = false;  // raises the game's exception, as a call into the game may
+  std::atomic<const sim::PluginCall*> marked{nullptr};  // the innermost call into the plugin
   std::atomic<unsigned> count{0};
 
   VK_THISCALL std::uint32_t HandleEvent(const TESCombatEvent* event,
@@ -31,6 +35,8 @@ struct TestSink final : BSTEventSink<TESCombatEvent> {
     ++count;
     if (received) received->push_back({this, event, dispatcher});
     if (removeOnEvent) sim::RemoveSink(dispatcher, removeOnEvent);
+    marked = sim::InnermostPluginCall();
+    if (raises) sim::RaiseGameException();
     return result;
   }
 };
@@ -130,6 +136,25 @@ TEST_F(Dispatch, ResultOtherThanZeroEndsTheDelivery) {
 
   EXPECT_EQ(sim::Deliver(dispatcher_, &event_), 1u);
   EXPECT_EQ(later.count, 0u);
+}
+
+// A sink's call is a call into the plugin, marked as one while it runs, inside any call already
+// running; once it returns, or the game's exception raised in it is caught, the thread's calls
+// are as they were before it.
+TEST_F(Dispatch, SinkCallIsMarkedWhileItRunsAndNoLongerOnceItReturnsOrRaises) {
+  for (const bool raises : {false, true}) {
+    TestSink sink;
+    sink.raises = raises;
+    sim::ResetDispatchers();
+    sim::AddSink(dispatcher_, &sink);
+    const sim::PluginCall outer;
+
+    EXPECT_EQ(sim::Deliver(dispatcher_, &event_), 1u);
+    EXPECT_NE(sink.marked.load(), nullptr) << "raises " << raises;
+    EXPECT_NE(sink.marked.load(), &outer) << "raises " << raises;
+    EXPECT_EQ(sim::InnermostPluginCall(), &outer) << "raises " << raises;
+  }
+  EXPECT_EQ(sim::InnermostPluginCall(), nullptr);
 }
 
 TEST_F(Dispatch, DeliveriesFromSeveralThreadsReachEverySinkOncePerEvent) {
