@@ -106,6 +106,27 @@ DWORD AddInlinedFrames(FixedLine& line, HANDLE process, DWORD64 address) {
   return frames;
 }
 
+// The place `shown`, named by the symbols at `named`.
+void AddPlaceNamedAt(FixedLine& line, const void* shown, const void* named, bool symbols) {
+  const HMODULE module = ModuleAt(shown);
+  char path[MAX_PATH];
+  const DWORD length = module ? GetModuleFileNameA(module, path, sizeof path) : 0;
+  if (length == 0 || length >= sizeof path) {  // no module, or a path cut off
+    line.Add("%p", shown);
+    return;
+  }
+  const auto base = reinterpret_cast<std::uintptr_t>(module);
+  line.Add("%s+0x%x", FileNameOf(path),
+           static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(shown) - base));
+  line.Keep();
+  if (!symbols) {
+    line.Add(" (no symbols)");
+    return;
+  }
+  const ModuleSymbols found(path, base);
+  if (!found.AddFrames(line, reinterpret_cast<std::uintptr_t>(named))) line.Add(" (no symbols)");
+}
+
 }  // namespace
 
 // Read from the module's folder, as crash loggers read the PDB found beside the module. A module
@@ -157,31 +178,6 @@ HMODULE ModuleAt(const void* address) {
   }
   return module;
 }
-
-namespace {
-
-// The place `shown`, named by the symbols at `named`.
-void AddPlaceNamedAt(FixedLine& line, const void* shown, const void* named, bool symbols) {
-  const HMODULE module = ModuleAt(shown);
-  char path[MAX_PATH];
-  const DWORD length = module ? GetModuleFileNameA(module, path, sizeof path) : 0;
-  if (length == 0 || length >= sizeof path) {  // no module, or a path cut off
-    line.Add("%p", shown);
-    return;
-  }
-  const auto base = reinterpret_cast<std::uintptr_t>(module);
-  line.Add("%s+0x%x", FileNameOf(path),
-           static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(shown) - base));
-  line.Keep();
-  if (!symbols) {
-    line.Add(" (no symbols)");
-    return;
-  }
-  const ModuleSymbols found(path, base);
-  if (!found.AddFrames(line, reinterpret_cast<std::uintptr_t>(named))) line.Add(" (no symbols)");
-}
-
-}  // namespace
 
 void AddPlace(FixedLine& line, const void* address, bool symbols) {
   AddPlaceNamedAt(line, address, address, symbols);
