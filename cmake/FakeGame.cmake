@@ -9,6 +9,7 @@ compile_by_folder(FakeHost ${FAKE_GAME_SOURCES} ALONE sim/process/CrashReport.cp
 set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
+target_link_libraries(FakeHost PRIVATE velkarn_win_optimize)
 # The crash report reads the faulting module's symbols through the system's debug-help library;
 # the fake game's own faults are named by function and line from its DWARF 4, which wine's
 # debug-help library reads (it faults on template names of kilobytes, such as a parser library
@@ -26,7 +27,7 @@ find_program(MINGW_OBJDUMP NAMES i686-w64-mingw32-objdump REQUIRED)
 # FakeGame.exe runs scenarios; CountGame.exe counts the plugin's instructions per combat event.
 foreach(launcher FakeGame CountGame)
   add_executable(${launcher} sim/process/launcher/${launcher}.cpp)
-  target_link_libraries(${launcher} PRIVATE FakeHost)
+  target_link_libraries(${launcher} PRIVATE velkarn_win_optimize FakeHost)
   # Stripped: debug sections would count into the image and run it past the game's end.
   target_link_options(${launcher} PRIVATE -s -static-libgcc -Wl,--image-base,0x00400000
     -Wl,--disable-dynamicbase -Wl,--disable-reloc-section -Wl,-T,${GAME_IMAGE_SCRIPT})

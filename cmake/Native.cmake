@@ -14,23 +14,38 @@ endif()
 # it all the same, and optimising GoogleTest's expanded assertions took most of the build's time.
 set(TESTED_OPTIMIZE -O1)
 set(TEST_CODE_OPTIMIZE -O0)
+# How this tree builds its code, as options the targets link (TREE_OPTIONS): 32-bit code with
+# debug information, and then the sanitizers (the native tree), the race detectors' annotations
+# (the race tree), or code generated as the DLL's (the benchmarks).
+add_library(velkarn_i686 INTERFACE)
+target_compile_options(velkarn_i686 INTERFACE -m32 -g)
+target_link_options(velkarn_i686 INTERFACE -m32)
+target_link_directories(velkarn_i686 INTERFACE /usr/lib/i386-linux-gnu)
 if(VK_BENCH)
   set(TESTED_OPTIMIZE -O2)
-  add_compile_options(-m32 -g -fno-pie -maccumulate-outgoing-args)
-  add_link_options(-m32 -no-pie)
+  add_library(velkarn_dll_codegen INTERFACE)
+  target_compile_options(velkarn_dll_codegen INTERFACE -fno-pie -maccumulate-outgoing-args)
+  target_link_options(velkarn_dll_codegen INTERFACE -no-pie)
+  set(TREE_OPTIONS velkarn_dll_codegen)
 elseif(NOT VK_SANITIZE)
-  add_compile_options(-m32 -g -fno-omit-frame-pointer)
-  add_compile_definitions(VK_RACE_ANNOTATIONS)
-  add_link_options(-m32)
+  add_library(velkarn_race_annotations INTERFACE)
+  target_compile_options(velkarn_race_annotations INTERFACE -fno-omit-frame-pointer)
+  target_compile_definitions(velkarn_race_annotations INTERFACE VK_RACE_ANNOTATIONS)
+  set(TREE_OPTIONS velkarn_race_annotations)
 else()
+  add_library(velkarn_sanitizers INTERFACE)
   set(SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_compile_options(-m32 -g ${SANITIZE})
-  add_link_options(-m32 ${SANITIZE})
+  target_compile_options(velkarn_sanitizers INTERFACE ${SANITIZE})
+  target_link_options(velkarn_sanitizers INTERFACE ${SANITIZE})
+  set(TREE_OPTIONS velkarn_sanitizers)
 endif()
-link_directories(/usr/lib/i386-linux-gnu)
+target_link_libraries(${TREE_OPTIONS} INTERFACE velkarn_i686)
+include(cmake/TargetOptions.cmake)
+require_target_options(${TREE_OPTIONS} velkarn_plain)
 
 add_library(velkarn_logic STATIC ${PRODUCT_SOURCES})
 target_compile_options(velkarn_logic PRIVATE ${TESTED_OPTIMIZE})
+target_link_libraries(velkarn_logic PRIVATE ${TREE_OPTIONS})
 target_include_directories(velkarn_logic PUBLIC ${CMAKE_SOURCE_DIR})
 # The simulated machine's Windows calls stand in for the system's.
 target_include_directories(velkarn_logic SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/sim/native/include)
@@ -38,7 +53,7 @@ target_include_directories(velkarn_logic SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/sim/n
 file(GLOB SIM_NATIVE_SOURCES CONFIGURE_DEPENDS sim/native/*.cpp sim/substitute/*.cpp)
 add_library(velkarn_sim STATIC ${SIM_SOURCES} ${SIM_NATIVE_SOURCES})
 target_compile_options(velkarn_sim PRIVATE ${TESTED_OPTIMIZE})
-target_link_libraries(velkarn_sim PUBLIC velkarn_logic)
+target_link_libraries(velkarn_sim PUBLIC velkarn_logic PRIVATE ${TREE_OPTIONS})
 
 if(VK_BENCH)
   include(cmake/Bench.cmake)
@@ -59,7 +74,7 @@ compile_by_folder(velkarn_tests ${NATIVE_TEST_SOURCES}
   ALONE tests/native/events/CombatHandlerTest.cpp)
 set_source_files_properties(sim/reference/CombatReference.cpp sim/reference/CombatReasons.cpp
   PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-target_link_libraries(velkarn_tests PRIVATE
+target_link_libraries(velkarn_tests PRIVATE ${TREE_OPTIONS}
   -Wl,--whole-archive velkarn_sim -Wl,--no-whole-archive velkarn_logic gmock gtest gtest_main pthread)
 
 # A run of the native tests; built for the race detectors, it runs under helgrind and under DRD,
@@ -104,6 +119,7 @@ endif()
 add_library(velkarn_scenario_reader STATIC ${SCENARIO_READER_SOURCES})
 compile_by_folder(velkarn_scenario_reader ${SCENARIO_READER_SOURCES})
 target_compile_options(velkarn_scenario_reader PRIVATE ${TEST_CODE_OPTIMIZE})
+target_link_libraries(velkarn_scenario_reader PRIVATE ${TREE_OPTIONS})
 target_include_directories(velkarn_scenario_reader PUBLIC ${CMAKE_SOURCE_DIR})
 
 # The mod's names and ids against what its data holds: a changed value fails this test alone.
@@ -121,15 +137,15 @@ add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp tests/read
   tests/reader/TomlRulesTest.cpp)
 target_compile_options(velkarn_reader_tests PRIVATE ${TEST_CODE_OPTIMIZE})
 target_precompile_headers(velkarn_reader_tests REUSE_FROM velkarn_tests)
-target_link_libraries(velkarn_reader_tests PRIVATE velkarn_scenario_reader gmock gtest gtest_main
-  pthread)
+target_link_libraries(velkarn_reader_tests PRIVATE ${TREE_OPTIONS} velkarn_scenario_reader gmock
+  gtest gtest_main pthread)
 add_test(NAME scenario-reader COMMAND velkarn_reader_tests)
 set_tests_properties(scenario-reader PROPERTIES TIMEOUT 60)
 
 # The reader against a second reading of TOML, Python's tomllib, on generated documents.
 find_program(PYTHON3 python3 HINTS /usr/bin REQUIRED)
 add_executable(velkarn_toml_dump tests/reader/TomlDump.cpp)
-target_link_libraries(velkarn_toml_dump PRIVATE velkarn_scenario_reader)
+target_link_libraries(velkarn_toml_dump PRIVATE ${TREE_OPTIONS} velkarn_scenario_reader)
 add_test(NAME toml-differential COMMAND ${PYTHON3}
   ${CMAKE_SOURCE_DIR}/tests/reader/toml_differential.py --reader $<TARGET_FILE:velkarn_toml_dump>)
 
@@ -138,7 +154,7 @@ add_test(NAME toml-differential COMMAND ${PYTHON3}
 add_executable(velkarn_scenario_inputs tests/fuzz/ScenarioReaderFuzz.cpp tests/fuzz/SecondReading.cpp
   tests/fuzz/RunInputs.cpp)
 target_compile_options(velkarn_scenario_inputs PRIVATE ${TEST_CODE_OPTIMIZE})
-target_link_libraries(velkarn_scenario_inputs PRIVATE velkarn_scenario_reader)
+target_link_libraries(velkarn_scenario_inputs PRIVATE ${TREE_OPTIONS} velkarn_scenario_reader)
 file(GLOB_RECURSE FUZZ_SEEDS CONFIGURE_DEPENDS sim/scenarios/*.toml tests/scenarios/*.toml
   tests/fuzz/seeds/* tests/fuzz/found/*)
 add_test(NAME scenario-fuzz-inputs COMMAND velkarn_scenario_inputs ${FUZZ_SEEDS})
@@ -148,7 +164,9 @@ set_source_files_properties(tests/fuzz/SecondReading.cpp PROPERTIES COMPILE_OPTI
 
 # Heap allocations on the event path, told apart by caller: the plugin's logic as a shared library
 # and the simulated host in the program, both without the sanitizers, which replace the allocator.
-set(PLAIN_OPTIONS -m32 -g -O1 -fno-omit-frame-pointer)
+add_library(velkarn_plain INTERFACE)
+target_compile_options(velkarn_plain INTERFACE -O1 -fno-omit-frame-pointer)
+target_link_libraries(velkarn_plain INTERFACE velkarn_i686)
 add_library(velkarn_logic_shared SHARED ${PRODUCT_SOURCES})
 target_include_directories(velkarn_logic_shared PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(velkarn_logic_shared SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/sim/native/include)
@@ -158,8 +176,7 @@ target_link_libraries(velkarn_sim_plain PUBLIC velkarn_logic_shared)
 file(GLOB ALLOC_TEST_SOURCES CONFIGURE_DEPENDS tests/alloc/*.cpp)
 add_executable(velkarn_alloc_tests ${ALLOC_TEST_SOURCES})
 foreach(target velkarn_logic_shared velkarn_sim_plain velkarn_alloc_tests)
-  set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS ${PLAIN_OPTIONS})
-  set_property(TARGET ${target} PROPERTY LINK_OPTIONS -m32)
+  target_link_libraries(${target} PRIVATE velkarn_plain)
 endforeach()
 # The library finds the host's entry points and the machine's calls in the program.
 target_link_options(velkarn_alloc_tests PRIVATE -rdynamic)

@@ -1,6 +1,11 @@
 # The shipped DLL, the fake game process that runs it, and the tests that run under wine.
-add_compile_options(-O2)
 set(STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
+# This tree's code optimised as the shipped DLL is, an option each target links; the tests' own
+# sources take it back below.
+include(cmake/TargetOptions.cmake)
+add_library(velkarn_win_optimize INTERFACE)
+target_compile_options(velkarn_win_optimize INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-O2>)
+require_target_options(velkarn_win_optimize)
 
 # The shipped DLL comes from a tree of its own, built by clang (cmake/Shipped.cmake) in clang/:
 # `tools/build.sh shipped`, or the preset `shipped`, which `tools/build.sh win` builds first. Its
@@ -28,12 +33,14 @@ add_custom_target(Velkarn ALL DEPENDS ${VELKARN_DLL} ${VELKARN_PDB} ${VELKARN_ZI
 # building and holding its checks under both compilers.
 include(cmake/Product.cmake)
 add_velkarn_dll(VelkarnGcc)
+target_link_libraries(VelkarnGcc PRIVATE velkarn_win_optimize)
 set_target_properties(VelkarnGcc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/gcc)
 
 set(WINE ${CMAKE_SOURCE_DIR}/tools/wine.sh)
 
-# GoogleTest from Debian's sources, built for Windows.
+# GoogleTest from Debian's sources, built for Windows (and never installed).
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # GoogleTest's one use of std::mutex, which the win32 thread model lacks, gets a stand-in, in
 # GoogleTest and in the code that includes its headers.
@@ -51,6 +58,7 @@ include(cmake/FolderUnits.cmake)
 add_library(velkarn_sim_win OBJECT ${SIM_SOURCES})
 compile_by_folder(velkarn_sim_win ${SIM_SOURCES})
 target_include_directories(velkarn_sim_win PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(velkarn_sim_win PRIVATE velkarn_win_optimize)
 
 # The plugin's logic in-process against the simulated game, with the system's own Windows calls.
 file(GLOB SIM_SUBSTITUTE_SOURCES CONFIGURE_DEPENDS sim/substitute/*.cpp)
@@ -68,7 +76,7 @@ target_compile_options(velkarn_wine_tests PRIVATE ${GTEST_NOTIFICATION_HEADER})
 target_precompile_headers(velkarn_wine_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
 set_source_files_properties(${PRODUCT_SOURCES} ${SIM_SUBSTITUTE_SOURCES} PROPERTIES
   SKIP_PRECOMPILE_HEADERS ON)
-target_link_libraries(velkarn_wine_tests PRIVATE gmock gtest gtest_main version)
+target_link_libraries(velkarn_wine_tests PRIVATE velkarn_win_optimize gmock gtest gtest_main version)
 target_link_options(velkarn_wine_tests PRIVATE ${STATIC_RUNTIME})
 add_dependencies(velkarn_wine_tests Velkarn)
 target_compile_definitions(velkarn_wine_tests PRIVATE VK_VERSION_TEXT="${PROJECT_VERSION}"

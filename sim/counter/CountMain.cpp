@@ -16,12 +16,13 @@
 #include "sim/extender/Extender.h"
 #include "sim/process/GameImage.h"
 #include "sim/process/PluginModule.h"
+#include "sim/recording/ModListWatch.h"
 #include "sim/recording/PluginOutput.h"
 #include "sim/reference/CombatReference.h"
 #include "sim/runtime/Conventions.h"
+#include "sim/runtime/Layout.h"
 #include "sim/runtime/Places.h"
 #include "sim/script/ScriptMachine.h"
-#include "sim/runtime/Layout.h"
 #include "sim/world/World.h"
 
 namespace sim::game {
@@ -171,9 +172,9 @@ void NoteEvent(const QueuedEvent& event) {
 // One more event, not counted: it must end as the row says, and the plugin must do what the
 // fake game's reference says for it (an event queued to the first alias or none, the lookups and
 // casts on the way), or the row's figure would be that of another path.
-bool EndsAsTheRowSays(const Measure& measure, const Actor* actor,
+bool EndsAsTheRowSays(const Measure& measure, const Actor* actor, CombatReference& reference,
                       const std::function<void()>& handle, std::string& problem) {
-  const Prediction p = PredictCombatEvent(TheWorld(), actor, true);
+  const Prediction p = reference.Predict(TheWorld(), actor);
   if (p.verdict.reason != measure.ends) {
     problem = "the row's event ends at \"" + ReasonText(p.verdict) + "\", not at \"" +
               ReasonText({measure.ends, measure.ends == Reason::Sent ? 1u : 0u}) + "\"";
@@ -182,23 +183,27 @@ bool EndsAsTheRowSays(const Measure& measure, const Actor* actor,
   gSent = {};
   TheScript().tuning().onEvent = NoteEvent;
   const World::ThreadCalls before = World::CallsOnThisThread();
+  ModListWatch watch(TheWorld().DataHandlerPage());
   handle();
+  const bool walked = watch.Read();
   const World::ThreadCalls after = World::CallsOnThisThread();
   TheScript().tuning().onEvent = nullptr;
   const bool sends = p.verdict.reason == Reason::Sent;
   const bool toFirstAlias =
       !sends || gSent.target == Script::HandleOf(World::AliasOf(gQuest, 0), kEventTargetType);
-  if (gSent.events == (sends ? 1u : 0u) && toFirstAlias &&
+  if (gSent.events == (sends ? 1u : 0u) && toFirstAlias && walked == (p.walks > 0) &&
       after.lookups - before.lookups == p.lookups &&
       after.lookedUp - before.lookedUp == p.lookedUp && after.casts - before.casts == p.casts) {
     return true;
   }
   problem = "the reference gives \"" + ReasonText(p.verdict) + "\" after lookups " +
             std::to_string(p.lookups) + ", casts " + std::to_string(p.casts) +
+            (p.walks > 0 ? ", reading the mod list" : ", not reading the mod list") +
             "; the plugin queued " + std::to_string(gSent.events) + " events" +
             (toFirstAlias ? "" : " (not to the first alias)") + " after lookups " +
             std::to_string(after.lookups - before.lookups) + ", casts " +
-            std::to_string(after.casts - before.casts);
+            std::to_string(after.casts - before.casts) +
+            (walked ? ", reading the mod list" : ", not reading the mod list");
   return false;
 }
 
@@ -220,8 +225,14 @@ bool Run(const Measure& measure, const std::string& path, const Symbols& symbols
   void* dispatcher = ThePlaces().combatDispatcher;
   // As the dispatcher does: slot 1 of the sink, the sink in ECX.
   auto handle = [&] { CallSlotOf<std::uint32_t>(sink, 1, event, dispatcher); };
-  for (unsigned i = 0; i < kWarmUps; ++i) handle();
-  wrongPath = !EndsAsTheRowSays(measure, actor, handle, problem);
+  // The reference keeps the ids the warm-ups resolve, as the plugin does.
+  CombatReference reference;
+  reference.SetupSinkCalled(TheWorld());
+  for (unsigned i = 0; i < kWarmUps; ++i) {
+    reference.Predict(TheWorld(), actor);
+    handle();
+  }
+  wrongPath = !EndsAsTheRowSays(measure, actor, reference, handle, problem);
   if (wrongPath) return false;
   {
     StepCounter counter(plugin.Handle());

@@ -10,9 +10,9 @@
 #include "sim/dispatch/Dispatch.h"
 #include "sim/locks/SpinLock.h"
 #include "sim/recording/EventRecord.h"
+#include "sim/runtime/Layout.h"
 #include "sim/runtime/Places.h"
 #include "sim/script/ScriptMachine.h"
-#include "sim/runtime/Layout.h"
 
 namespace sim::game {
 namespace {
@@ -49,7 +49,8 @@ void Send(Sender& s) {
     Actor* actor = s.actors[serial % s.actors.size()];
     const std::uint32_t state = step.state.serial ? serial : step.state.value;
     const CombatRecord record(actor, state);
-    CombatDelivery delivery(actor, state);
+    // The mod list's guard is the process's: only a step of one thread can tell its events apart.
+    CombatDelivery delivery(actor, state, step.threads == 1);
     const std::size_t calls = Deliver(ThePlaces().combatDispatcher, record.bytes);
     if (gFaultAfterDelivery) *static_cast<volatile int*>(nullptr) = 0;
     delivery.Delivered(calls);

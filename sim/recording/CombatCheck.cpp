@@ -67,7 +67,7 @@ CombatChecks RecordedCombatChecks() {
   return c.checks;
 }
 
-CheckedDelivery::CheckedDelivery(const Actor* actor)
+CheckedDelivery::CheckedDelivery(const Actor* actor, bool watchWalks)
     : actor_(actor), judged_(!actor || TheWorld().IsActor(actor)) {
   if (judged_) {
     Checker& c = TheChecker();
@@ -75,11 +75,16 @@ CheckedDelivery::CheckedDelivery(const Actor* actor)
     prediction_ = c.reference.Predict(TheWorld(), actor);
   }
   before_ = World::CallsOnThisThread();
+  // Armed last: the reference has read the list, and nothing of the fake game reads it until the
+  // delivery is compared.
+  if (judged_ && watchWalks) watch_.emplace(TheWorld().DataHandlerPage());
 }
 
 void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
                               std::uint64_t queuedSound, std::uint64_t raised) {
   if (!judged_) return;
+  const bool watched = watch_.has_value();
+  const bool walked = watched && watch_->Read();
   const World::ThreadCalls after = World::CallsOnThisThread();
   const std::uint64_t lookups = after.lookups - before_.lookups;
   const std::uint64_t casts = after.casts - before_.casts;
@@ -89,9 +94,12 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
   const std::uint64_t calls = p.handlerInstalled ? sinkCalls : 0;
   const std::uint64_t handled = p.verdict.reason == Reason::Sent ? calls : 0;
   const std::uint64_t sends = handled - std::min(raised, handled);
+  // The first handler call walks for what is not resolved yet; a second, after it, may not.
+  const bool mustWalk = p.walks > 0 && calls > 0;
   const bool agree = (sinkCalls > 0) == p.handlerInstalled && raised <= handled &&
                      queued == sends && queuedSound == sends && lookups == p.lookups * calls &&
-                     lookedUp == p.lookedUp * calls && casts == p.casts * calls;
+                     lookedUp == p.lookedUp * calls && casts == p.casts * calls &&
+                     (!watched || walked == mustWalk);
   Checker& c = TheChecker();
   Locked l(c.lock);
   ++c.checks.compared;
@@ -114,6 +122,7 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
   if (p.handlerInstalled) {
     expected += ", " + (handled ? std::string("1 event queued") : std::string("nothing queued")) +
                 " and " + CallsText(p.lookups, p.casts) + " for each handler call";
+    if (watched) expected += mustWalk ? ", reading the mod list" : ", not reading the mod list";
   } else {
     expected += ", no handler to call";
   }
@@ -123,6 +132,7 @@ void CheckedDelivery::Compare(std::uint64_t sinkCalls, std::uint64_t queued,
     did += " (" + std::to_string(queuedSound) + " to alias 1 for the event)";
   if (raised > 0) did += ", " + Plural(raised, "game exception", "game exceptions") + " caught";
   did += ", " + CallsText(lookups, casts);
+  if (watched) did += walked ? ", read the mod list" : ", did not read the mod list";
   if (lookedUp != p.lookedUp * calls) {
     did += ", the ids looked up summing to " + Hex(lookedUp) + " where the reference's sum to " +
            Hex(p.lookedUp) + " a call";

@@ -5,9 +5,11 @@
 // grows with the actors and reasons of each step, not with the events.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "sim/recording/ModListWatch.h"
 #include "sim/reference/CombatReasons.h"
 #include "sim/reference/CombatReference.h"
 #include "sim/scenario/GameSetup.h"
@@ -51,7 +53,9 @@ CombatChecks RecordedCombatChecks();
 // source is no actor of the game (a corrupt record handed on purpose) is not judged.
 class CheckedDelivery {
  public:
-  explicit CheckedDelivery(const Actor* actor);
+  // With `watchWalks`, whether the plugin reads the mod list is held against the reference too;
+  // only one thread may deliver meanwhile (ModListWatch.h).
+  CheckedDelivery(const Actor* actor, bool watchWalks);
   // After the delivery: the sink calls it made, the script events queued meanwhile and how many
   // of them were sound and for the event's actor and state, and the game exceptions caught in
   // its sink calls. A sink call that raised sends nothing; only an event to be sent raises, as
@@ -64,6 +68,7 @@ class CheckedDelivery {
   bool judged_;
   Prediction prediction_;
   World::ThreadCalls before_;
+  std::optional<ModListWatch> watch_;
 };
 
 // The lines of a step's reasons as the report prints them: "bandit: sent to alias 1 x3", each

@@ -117,8 +117,8 @@ EventRecord RecordedEvents() {
   return r.record;
 }
 
-CombatDelivery::CombatDelivery(const Actor* actor, std::uint32_t state)
-    : actor(actor), state(state), check_(actor) {
+CombatDelivery::CombatDelivery(const Actor* actor, std::uint32_t state, bool watchWalks)
+    : actor(actor), state(state), check_(actor, watchWalks) {
   tDelivery = this;
 }
 

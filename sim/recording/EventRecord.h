@@ -46,7 +46,8 @@ EventRecord RecordedEvents();
 // plugin did must be what the fake game's reference says (CombatCheck.h).
 class CombatDelivery {
  public:
-  CombatDelivery(const Actor* actor, std::uint32_t state);
+  // `watchWalks`: see CheckedDelivery.
+  CombatDelivery(const Actor* actor, std::uint32_t state, bool watchWalks);
   ~CombatDelivery();
   CombatDelivery(const CombatDelivery&) = delete;
   CombatDelivery& operator=(const CombatDelivery&) = delete;

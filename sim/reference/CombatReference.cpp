@@ -1,8 +1,8 @@
 #include "sim/reference/CombatReference.h"
 
 #include "gamedata/FormIds.h"
-#include "sim/world/FileNames.h"
 #include "sim/runtime/Layout.h"
+#include "sim/world/FileNames.h"
 
 namespace sim::game {
 namespace {
@@ -157,12 +157,12 @@ Verdict CombatReference::Judge(const World& world, const void* source, Predictio
   if (!base || !world.IsNpcBase(base)) return {Reason::NotAnNpc};
   if (!RaceCarries(world, base, kept_.keyword, p)) return {Reason::RaceWithoutKeyword};
   if (kept_.marker == 0) {
-    ++p.walks;
+    if (world.FirstModNode()) ++p.walks;
     kept_.marker = IdIn(PositionOf(world, kPluginFileName), kMarkerLocalId);
   }
   if (CarriesMarker(source, kept_.marker)) return {Reason::Marker};
   if (kept_.controllerQuest == 0) {
-    ++p.walks;
+    if (world.FirstModNode()) ++p.walks;
     kept_.controllerQuest = IdIn(PositionOf(world, kPluginFileName), kControllerQuestLocalId);
     if (kept_.controllerQuest == 0) return {Reason::NoControllerQuest};
   }

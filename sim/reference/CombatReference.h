@@ -21,7 +21,8 @@ struct Prediction {
   std::uint32_t lookups = 0;   // LookupFormById
   std::uint64_t lookedUp = 0;  // the sum of the ids those lookups name
   std::uint32_t casts = 0;     // RuntimeDynamicCast
-  std::uint32_t walks = 0;     // walks of the mod list for an id not resolved yet
+  std::uint32_t walks = 0;     // walks of the mod list for an id not resolved yet (none
+                               // without a data handler: there is no list to read)
 };
 
 // The plugin's form-id words as the rules fill them: 0 until resolved, then kept.

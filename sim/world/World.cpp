@@ -2,10 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
+#include "sim/runtime/Layout.h"
 #include "sim/runtime/Places.h"
 #include "sim/world/FileNames.h"
-#include "sim/runtime/Layout.h"
 
 namespace sim {
 namespace {
@@ -19,6 +20,10 @@ char* NameIn(void* entry) { return static_cast<char*>(entry) + L::mod_entry::kNa
 thread_local World::ThreadCalls tCalls;
 
 }  // namespace
+
+void World::FreePage::operator()(void* page) const {
+  ::operator delete (page, std::align_val_t{kPageSize});
+}
 
 World& TheWorld() {
   static World world;
@@ -56,8 +61,10 @@ void World::Reset() {
   keywordFence_ = addedFormFence_ = nullptr;
   nextRuntimeId_ = kFirstRuntimeId;
   blocks_.clear();
-  dataHandler_ = Allocate<void>(L::data_handler::kSize);
-  Publish(dataHandler_);
+  static_assert(L::data_handler::kSize <= kPageSize);
+  dataHandler_.reset(::operator new (kPageSize, std::align_val_t{kPageSize}));
+  std::memset(dataHandler_.get(), 0, kPageSize);
+  Publish(dataHandler_.get());
 }
 
 ModEntry* World::AddModFile(const char* name) {
@@ -70,14 +77,14 @@ ModEntry* World::AddModFile(const char* name) {
 
 void World::ClearModList() {
   nodes_.clear();
-  void* first = static_cast<unsigned char*>(dataHandler_) + L::data_handler::kFirstNode;
+  void* first = static_cast<unsigned char*>(dataHandler_.get()) + L::data_handler::kFirstNode;
   L::WritePointer(first, L::mod_node::kEntry, nullptr);
   L::WritePointer(first, L::mod_node::kNext, nullptr);
 }
 
 void World::AddEntrylessNode() {
   if (nodes_.empty()) {
-    nodes_.push_back(static_cast<unsigned char*>(dataHandler_) + L::data_handler::kFirstNode);
+    nodes_.push_back(static_cast<unsigned char*>(dataHandler_.get()) + L::data_handler::kFirstNode);
     return;
   }
   void* node = Allocate<void>(L::mod_node::kSize);

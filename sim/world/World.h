@@ -34,9 +34,9 @@ struct CastCall {
 };
 
 // The simulated game's forms and its data handler with the mod list, as real records in the
-// runtime's layouts as sim/runtime/Layout.h gives them. Built by tests and the fake game through the
-// builders below; the game's entry points (LookupFormById, RuntimeDynamicCast) answer from it and
-// note each call.
+// runtime's layouts as sim/runtime/Layout.h gives them. Built by tests and the fake game through
+// the builders below; the game's entry points (LookupFormById, RuntimeDynamicCast) answer from it
+// and note each call.
 class World {
  public:
   // Ids of forms that belong to no file, as the game gives to forms made at run time.
@@ -56,7 +56,12 @@ class World {
   void AddEntrylessNode();
   // The data handler's place then holds none.
   void RemoveDataHandler();
-  DataHandler* TheDataHandler() const { return static_cast<DataHandler*>(dataHandler_); }
+  DataHandler* TheDataHandler() const { return static_cast<DataHandler*>(dataHandler_.get()); }
+  // The data handler lies alone on a page of its own, at its start: every walk of the mod list
+  // begins at the first node stored in it, so that a guard on this page sees each event in which
+  // the plugin reads the list, and nothing else.
+  static constexpr std::size_t kPageSize = 0x1000;
+  const void* DataHandlerPage() const { return dataHandler_.get(); }
   // The FormId that a form of the named file gets: the position of the first node of that name
   // (FileNames.h) in the top byte.
   FormId IdIn(const char* fileName, std::uint32_t localId) const;
@@ -141,8 +146,12 @@ class World {
   void Publish(void* dataHandler);
   TESForm** FencedArray(const std::vector<TESForm*>& forms, TESForm* fence);
 
+  struct FreePage {
+    void operator()(void* page) const;
+  };
+
   std::vector<std::unique_ptr<std::uint64_t[]>> blocks_;
-  void* dataHandler_ = nullptr;
+  std::unique_ptr<void, FreePage> dataHandler_;
   std::vector<void*> nodes_;
   std::map<FormId, TESForm*> byId_;
   std::unordered_map<const void*, Kind> kinds_;
