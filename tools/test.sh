@@ -142,8 +142,9 @@ begin() {
   stage_start=$SECONDS
   say <<<"== $1 ..."
 }
+# A stage's own time, and when it ended from the run's start: the stages overlap.
 finish() {
-  say <<<"== $1: $2 ($((SECONDS - stage_start)) s)"
+  say <<<"== $1: $2 ($((SECONDS - stage_start)) s, ended at $((SECONDS - started)) s)"
 }
 
 if ! { begin "setup"; "$root/tools/setup.sh" 2>&1 | watch "setup"; }; then
