@@ -136,7 +136,8 @@ add_test(NAME source-commit COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-source
 add_executable(velkarn_reader_tests tests/reader/ReadScenarioTest.cpp tests/reader/ShownTextTest.cpp
   tests/reader/TomlRulesTest.cpp)
 target_compile_options(velkarn_reader_tests PRIVATE ${TEST_CODE_OPTIMIZE})
-target_precompile_headers(velkarn_reader_tests REUSE_FROM velkarn_tests)
+# Without the native tests' precompiled headers: reusing them waits for that whole target to be
+# built, and one of these files is the tree's longest compile, best started first.
 target_link_libraries(velkarn_reader_tests PRIVATE ${TREE_OPTIONS} velkarn_scenario_reader gmock
   gtest gtest_main pthread)
 add_test(NAME scenario-reader COMMAND velkarn_reader_tests)
