@@ -4,6 +4,8 @@
 file(GLOB FAKE_GAME_SOURCES CONFIGURE_DEPENDS sim/text/*.cpp sim/scenario/*.cpp sim/reference/*.cpp
   sim/recording/*.cpp sim/report/*.cpp sim/process/*.cpp sim/counter/*.cpp)
 add_library(FakeHost SHARED $<TARGET_OBJECTS:velkarn_sim_win> ${FAKE_GAME_SOURCES})
+compile_by_folder(FakeHost ${FAKE_GAME_SOURCES} ALONE sim/process/CrashReport.cpp
+  sim/process/ScenarioRun.cpp sim/reference/CombatReference.cpp)
 set_target_properties(FakeHost PROPERTIES PREFIX "")
 target_include_directories(FakeHost PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_options(FakeHost PRIVATE ${STATIC_RUNTIME})
@@ -12,9 +14,10 @@ target_link_libraries(FakeHost PRIVATE velkarn_win_optimize)
 # the fake game's own faults are named by function and line from its DWARF 4, which wine's
 # debug-help library reads (it faults on template names of kilobytes, such as a parser library
 # built of templates would bring), the simulated game's included. Its source paths are relative
-# to the source root, as the plugin's are: the root and the build folder, where the compiles run
-# and which the debug-help library puts before a relative path, are both named ".", whether a
-# compile is given its source's whole path or one relative to the build folder.
+# to the source root, as the plugin's are; the build folder maps there too, since the compiles
+# run there and a folder compiled at once (cmake/FolderUnits.cmake) includes its files from a
+# source in the build folder, and so does the root named from the build folder, for a compile
+# given its source's path that way.
 target_link_libraries(FakeHost PRIVATE dbghelp)
 file(RELATIVE_PATH SOURCE_FROM_BUILD ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
 set(FAKE_GAME_DEBUG -g -gdwarf-4 -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.

@@ -59,11 +59,8 @@ if(VK_BENCH)
   include(cmake/Bench.cmake)
   return()
 endif()
-
-add_library(velkarn_scenario_reader STATIC ${SCENARIO_READER_SOURCES})
-target_compile_options(velkarn_scenario_reader PRIVATE ${TESTED_OPTIMIZE})
-target_link_libraries(velkarn_scenario_reader PRIVATE ${TREE_OPTIONS})
-target_include_directories(velkarn_scenario_reader PUBLIC ${CMAKE_SOURCE_DIR})
+include(cmake/FolderUnits.cmake)
+compile_by_folder(velkarn_sim ${SIM_SOURCES} ${SIM_NATIVE_SOURCES})
 
 file(GLOB_RECURSE NATIVE_TEST_SOURCES CONFIGURE_DEPENDS tests/native/*.cpp)
 # The fake game's reference of the combat handler's rules is tested in-process too.
@@ -73,6 +70,8 @@ target_include_directories(velkarn_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/nativ
 target_compile_options(velkarn_tests PRIVATE ${TEST_CODE_OPTIMIZE})
 # GoogleTest's headers precompiled for the tests' own code only.
 target_precompile_headers(velkarn_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+compile_by_folder(velkarn_tests ${NATIVE_TEST_SOURCES}
+  ALONE tests/native/events/CombatHandlerTest.cpp)
 set_source_files_properties(sim/reference/CombatReference.cpp sim/reference/CombatReasons.cpp
   PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 target_link_libraries(velkarn_tests PRIVATE ${TREE_OPTIONS}
@@ -107,10 +106,21 @@ add_native_test(native-lock-stress --gtest_filter=LockStressTest.*)
 foreach(case ${FIRST_SEND_CASES})
   add_native_test(native-first-send-${case} --gtest_filter=FirstSend.${case})
 endforeach()
-# The race build runs the tests above only.
+# The race build runs the tests above only, and builds only what they run. The lock's stress
+# cases take the longest under the race detectors: they start first.
 if(NOT VK_SANITIZE)
+  set_tests_properties(drd-native-lock-stress helgrind-native-lock-stress PROPERTIES COST 1000)
   return()
 endif()
+
+# The fake game's reading of a scenario file, unoptimised under the sanitizers: optimised under
+# them it took four times as long to build, for tests of a few seconds. The fake game itself runs
+# it optimised, as built in the Windows tree.
+add_library(velkarn_scenario_reader STATIC ${SCENARIO_READER_SOURCES})
+compile_by_folder(velkarn_scenario_reader ${SCENARIO_READER_SOURCES})
+target_compile_options(velkarn_scenario_reader PRIVATE ${TEST_CODE_OPTIMIZE})
+target_link_libraries(velkarn_scenario_reader PRIVATE ${TREE_OPTIONS})
+target_include_directories(velkarn_scenario_reader PUBLIC ${CMAKE_SOURCE_DIR})
 
 # The mod's names and ids against what its data holds: a changed value fails this test alone.
 add_test(NAME data-contract COMMAND velkarn_tests --gtest_filter=DataContract.*)
@@ -161,6 +171,7 @@ add_library(velkarn_logic_shared SHARED ${PRODUCT_SOURCES})
 target_include_directories(velkarn_logic_shared PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(velkarn_logic_shared SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/sim/native/include)
 add_library(velkarn_sim_plain STATIC ${SIM_SOURCES} ${SIM_NATIVE_SOURCES} bench/CombatGame.cpp)
+compile_by_folder(velkarn_sim_plain ${SIM_SOURCES} ${SIM_NATIVE_SOURCES} bench/CombatGame.cpp)
 target_link_libraries(velkarn_sim_plain PUBLIC velkarn_logic_shared)
 file(GLOB ALLOC_TEST_SOURCES CONFIGURE_DEPENDS tests/alloc/*.cpp)
 add_executable(velkarn_alloc_tests ${ALLOC_TEST_SOURCES})
@@ -176,5 +187,7 @@ add_test(NAME native-allocations COMMAND velkarn_alloc_tests)
 # The scripts' own rules: a test pattern that matches nothing is refused; only setup installs.
 add_test(NAME test-patterns COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-test-patterns.sh)
 add_test(NAME install-step COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-install-step.sh)
+# The stages run at the same time, and a failure in any of them fails the run, named.
+add_test(NAME test-stages COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-test-stages.sh)
 # The simulated host's folders in their order: none at sim/'s root, none includes from above.
 add_test(NAME sim-folders COMMAND ${CMAKE_SOURCE_DIR}/tests/build/check-sim-folders.sh)

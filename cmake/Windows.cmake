@@ -46,14 +46,17 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # GoogleTest and in the code that includes its headers.
 set(GTEST_NOTIFICATION GTEST_HAS_NOTIFICATION_=1)
 set(GTEST_NOTIFICATION_HEADER -include ${CMAKE_SOURCE_DIR}/cmake/GTestNotification.h)
+# GoogleTest is built unoptimised, as the tests' own code is: it is no part of what is tested, and
+# optimising it took a third of its build.
 foreach(target gtest gtest_main gmock gmock_main)
   target_compile_definitions(${target} PRIVATE ${GTEST_NOTIFICATION})
-  target_compile_options(${target} PRIVATE ${GTEST_NOTIFICATION_HEADER})
-  target_link_libraries(${target} PRIVATE velkarn_win_optimize)
+  target_compile_options(${target} PRIVATE ${GTEST_NOTIFICATION_HEADER} -O0)
 endforeach()
 
 # The simulated game, built once for the fake game and for the tests in-process.
+include(cmake/FolderUnits.cmake)
 add_library(velkarn_sim_win OBJECT ${SIM_SOURCES})
+compile_by_folder(velkarn_sim_win ${SIM_SOURCES})
 target_include_directories(velkarn_sim_win PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(velkarn_sim_win PRIVATE velkarn_win_optimize)
 

@@ -80,7 +80,10 @@ running() {
     else
       name=${step[*]:0:80}
     fi
-    names+=("${name#"$root/"}")
+    name=${name#"$root/"}
+    # A folder of tests compiled at once (cmake/TestUnits.cmake) is named by its folder.
+    [[ $name =~ /Unity/unity_(.+)_cxx\.cxx$ ]] && name="${BASH_REMATCH[1]}/*.cpp"
+    names+=("$name")
   done
   local IFS=,
   echo "${names[*]}" | sed 's/,/, /g'

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Runs a Windows program under wine with its prefix and home inside the build tree, never the
 # user's own, and a documents folder of its own for this run alone, removed when it ends.
-# Usage: tools/wine.sh PROGRAM.exe [ARGS...]
+# Usage: tools/wine.sh PROGRAM.exe [ARGS...], or tools/wine.sh --prefix-only
 set -euo pipefail
-usage() { echo "usage: tools/wine.sh PROGRAM.exe [ARGS...]: runs PROGRAM under wine, its prefix and home in build/wine"; }
+usage() {
+  echo "usage: tools/wine.sh PROGRAM.exe [ARGS...]: runs PROGRAM under wine, its prefix and home in build/wine"
+  echo "       tools/wine.sh --prefix-only: sets up the prefix, runs nothing"
+}
+prefix_only=no
 case ${1:-} in
   -h | --help) usage; exit 0 ;;
+  --prefix-only) [[ $# -eq 1 ]] || { usage >&2; exit 2; }; prefix_only=yes ;;
   "" | -*) [[ -z ${1:-} ]] || echo "tools/wine.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
 esac
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -60,6 +65,8 @@ if repoint --check; then
     repoint || true
   ) 9>"$WINEPREFIX.lock"
 fi
+
+[[ $prefix_only == no ]] || exit 0
 
 runs=$WINEPREFIX/drive_c/runs
 mkdir -p "$runs"
