@@ -4,8 +4,8 @@
 # three builds (the tree's own and the copies) are the same bytes: a player's crash address then
 # matches any build of the same source. Each copy is a checkout of the source's commit that
 # differs from it as the source does, so that the three build records name the same source. The
-# record is then held against the tools themselves: the source's commit and state, and the
-# version each configured tool reports (with the Debian package it comes from).
+# record is then held against the machine: the source's commit and state, and the version each
+# tool the build ran reports (with the Debian package it comes from).
 # Usage: check-reproducible.sh SOURCE_DIR SHIPPED_BUILD_DIR WORK_DIR
 set -euo pipefail
 source_dir=$(cd "$1" && pwd -P) tree=$2 work=$3
@@ -20,7 +20,7 @@ fail() {
 
 git_source() { git -C "$source_dir" --no-optional-locks "$@"; }
 build() {
-  local copy=$1
+  local copy=$1 exclude
   mkdir -p "$copy"
   tar -C "$source_dir" --exclude=./build --exclude=./.git -cf - . | tar -C "$copy" -xf -
   if [[ -e $source_dir/.git ]]; then
@@ -29,7 +29,8 @@ build() {
     git -C "$copy" init -q
     git -C "$copy" fetch -q --depth 1 "file://$source_dir" HEAD
     git -C "$copy" reset -q FETCH_HEAD
-    cp "$(git_source rev-parse --path-format=absolute --git-path info/exclude)" "$copy/.git/info/exclude" 2>/dev/null || true
+    exclude=$(git_source rev-parse --path-format=absolute --git-path info/exclude)
+    [[ ! -f $exclude ]] || cp "$exclude" "$copy/.git/info/exclude"
   fi
   cmake -S "$copy" -B "$copy/build/win/clang" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$copy/cmake/clang-i686.cmake" >"$copy.log" 2>&1 &&
