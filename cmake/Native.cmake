@@ -52,7 +52,14 @@ target_include_directories(velkarn_logic SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/sim/n
 
 file(GLOB SIM_NATIVE_SOURCES CONFIGURE_DEPENDS sim/native/*.cpp sim/substitute/*.cpp)
 add_library(velkarn_sim STATIC ${SIM_SOURCES} ${SIM_NATIVE_SOURCES})
-target_compile_options(velkarn_sim PRIVATE ${TESTED_OPTIMIZE})
+# The simulated host is no part of what ships: under the sanitizers it is built unoptimised, as
+# the tests' own code is; for the race detectors and the benchmarks it is optimised, since their
+# runs are long.
+if(VK_SANITIZE AND NOT VK_BENCH)
+  target_compile_options(velkarn_sim PRIVATE ${TEST_CODE_OPTIMIZE})
+else()
+  target_compile_options(velkarn_sim PRIVATE ${TESTED_OPTIMIZE})
+endif()
 target_link_libraries(velkarn_sim PUBLIC velkarn_logic PRIVATE ${TREE_OPTIONS})
 
 if(VK_BENCH)
