@@ -13,7 +13,9 @@ if [[ ! -e $dir/.git ]]; then
   echo "not a git checkout"
   exit 0
 fi
-git() { command git -C "$dir" --no-optional-locks "$@"; }
+# A tree owned by another user (a mounted folder, a copy unpacked as root) is read all the same:
+# building it runs its own scripts anyway, so reading its repository trusts nothing more.
+git() { command git -c safe.directory="$dir" -C "$dir" --no-optional-locks "$@"; }
 if ! commit=$(git rev-parse --verify --quiet HEAD); then
   # A checkout git cannot read (or no git at all) fails the build rather than label it wrongly.
   git rev-parse --show-toplevel >/dev/null

@@ -64,6 +64,15 @@ done
 git init -q "$work/empty"
 got=$("$name" "$work/empty") || got="(exit $?)"
 [[ $got == "a git checkout with no commit yet" ]] || fail "a checkout with no commit: '$got'"
+# A checkout owned by another user (a mounted folder) is named all the same: git refuses such a
+# repository unless told, and the build would stop. Only root can hand the tree to another user.
+if [[ $(id -u) -eq 0 ]]; then
+  reset
+  cp -a "$repo" "$work/foreign"
+  chown -R 65534:65534 "$work/foreign"
+  got=$("$name" "$work/foreign" 2>&1) || got="(exit $?) $got"
+  [[ $got == "$commit" ]] || fail "a checkout of another user: '$got', not '$commit'"
+fi
 # A checkout git cannot read names nothing and fails.
 mkdir "$work/broken"
 echo "gitdir: $work/nowhere" >"$work/broken/.git"
@@ -71,5 +80,5 @@ if got=$("$name" "$work/broken" 2>/dev/null); then
   fail "a checkout git cannot read: '$got', and no failure"
 fi
 
-[[ $status -eq 0 ]] && echo "source commit: ${#cases[@]} states of a checkout and 4 other trees named as they are"
+[[ $status -eq 0 ]] && echo "source commit: ${#cases[@]} states of a checkout and the other trees named as they are"
 exit $status
