@@ -35,6 +35,12 @@ elseif(NOT VK_SANITIZE)
 else()
   add_library(velkarn_sanitizers INTERFACE)
   set(SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # clang's check of a call's function type compares the plugin's declarations of the game's
+  # functions with the simulated game's own, which keeps its own types by design: the machine
+  # code agrees, the C++ types never will.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    list(APPEND SANITIZE -fno-sanitize=function)
+  endif()
   target_compile_options(velkarn_sanitizers INTERFACE ${SANITIZE})
   target_link_options(velkarn_sanitizers INTERFACE ${SANITIZE})
   set(TREE_OPTIONS velkarn_sanitizers)

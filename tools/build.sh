@@ -57,7 +57,7 @@ configure_options() {
   case $1 in
     shipped) echo "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/clang-i686.cmake" ;;
     win) echo "-DCMAKE_TOOLCHAIN_FILE=$root/cmake/mingw-i686.cmake" ;;
-    native) echo "" ;;
+    native) echo "-DCMAKE_CXX_COMPILER=clang++-14" ;;
     race) echo "-DVK_SANITIZE=OFF" ;;
   esac
 }
@@ -159,11 +159,17 @@ mkdir -p build
 for tree in "${trees[@]}"; do
   start=$SECONDS
   dir=$(folder "$tree")
-  if [[ ! -f $dir/build.ninja ]]; then
+  options=$(configure_options "$tree")
+  # A tree configured with other options (another compiler, say) is configured anew.
+  if [[ ! -f $dir/build.ninja || $(cat "build/.configure-$tree.options" 2>/dev/null) != "$options" ]]
+  then
     [[ $quiet == yes ]] || echo "  build $tree: configuring"
-    # shellcheck disable=SC2046
-    cmake -S . -B "$dir" -G Ninja $(configure_options "$tree") >"build/.configure-$tree.log" 2>&1 ||
+    fresh=()
+    [[ ! -f $dir/CMakeCache.txt ]] || fresh=(--fresh)
+    # shellcheck disable=SC2086
+    cmake "${fresh[@]}" -S . -B "$dir" -G Ninja $options >"build/.configure-$tree.log" 2>&1 ||
       { cat "build/.configure-$tree.log"; echo "  build $tree: configuring FAILED"; exit 1; }
+    echo "$options" >"build/.configure-$tree.options"
   fi
   [[ $configure_only == no ]] || continue
   exec {steps}< <(NINJA_STATUS="[%f/%t] " exec ninja -C "$dir" ${jobs:+-j "$jobs"})
