@@ -186,6 +186,8 @@ bool EndsAsTheRowSays(const Measure& measure, const Actor* actor, CombatReferenc
   ModListWatch watch(TheWorld().DataHandlerPage());
   handle();
   const bool walked = watch.Read();
+  // Off before the counted events, which single-step, and before the next row's world.
+  TakeOffModListGuard();
   const World::ThreadCalls after = World::CallsOnThisThread();
   TheScript().tuning().onEvent = nullptr;
   const bool sends = p.verdict.reason == Reason::Sent;

@@ -10,6 +10,7 @@
 #include "sim/dispatch/Dispatch.h"
 #include "sim/locks/SpinLock.h"
 #include "sim/recording/EventRecord.h"
+#include "sim/recording/ModListWatch.h"
 #include "sim/runtime/Layout.h"
 #include "sim/runtime/Places.h"
 #include "sim/script/ScriptMachine.h"
@@ -147,6 +148,9 @@ std::uint64_t DeliverCombat(const Step& step, const Game& game) {
   }
   go.store(true, std::memory_order_release);
   WaitForThreads(step, threads);
+  // The mod list's guard, which a step of one thread leaves set between its events, is set
+  // only during such a step: no other step, nor what comes after the steps, meets it.
+  TakeOffModListGuard();
   for (HANDLE thread : threads) CloseHandle(thread);
   std::uint64_t sinkCalls = 0;
   for (const Sender& sender : senders) sinkCalls += sender.sinkCalls;

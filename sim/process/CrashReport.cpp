@@ -10,6 +10,7 @@
 
 #include "sim/process/CodePlace.h"
 #include "sim/process/StackScan.h"
+#include "sim/recording/ModListWatch.h"
 #include "sim/runtime/GameExceptions.h"
 #include "sim/runtime/PluginCalls.h"
 #include "sim/text/FixedLine.h"
@@ -116,6 +117,8 @@ void StartReporting() {
   const LONG self = static_cast<LONG>(GetCurrentThreadId());
   if (InterlockedCompareExchange(&gReporting, self, 0) != 0) Sleep(INFINITE);
   AddVectoredExceptionHandler(1, ReportFaulted);
+  // The report reads the game's records as it likes: the mod list's guard is no concern of it.
+  DropModListGuard();
 }
 
 LONG WINAPI ReportException(EXCEPTION_POINTERS* info) {

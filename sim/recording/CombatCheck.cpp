@@ -75,8 +75,8 @@ CheckedDelivery::CheckedDelivery(const Actor* actor, bool watchWalks)
     prediction_ = c.reference.Predict(TheWorld(), actor);
   }
   before_ = World::CallsOnThisThread();
-  // Armed last: the reference has read the list, and nothing of the fake game reads it until the
-  // delivery is compared.
+  // Watched last: the reference has read the list, and nothing of the fake game reads it until
+  // the delivery is compared.
   if (judged_ && watchWalks) watch_.emplace(TheWorld().DataHandlerPage());
 }
 
