@@ -13,14 +13,15 @@ target_link_libraries(FakeHost PRIVATE velkarn_win_optimize)
 # The crash report reads the faulting module's symbols through the system's debug-help library;
 # the fake game's own faults are named by function and line from its DWARF 4, which wine's
 # debug-help library reads (it faults on template names of kilobytes, such as a parser library
-# built of templates would bring), the simulated game's included. Its source paths are relative
-# to the source root, as the plugin's are; the build folder maps there too, since the compiles
-# run there and a folder compiled at once (cmake/FolderUnits.cmake) includes its files from a
-# source in the build folder, and so does the root named from the build folder, for a compile
-# given its source's path that way.
+# built of templates would bring), the simulated game's included. Line tables and functions only
+# (-g1): what a debugger would show beside them took a third of the fake game's build. Its source
+# paths are relative to the source root, as the plugin's are; the build folder maps there too,
+# since the compiles run there and a folder compiled at once (cmake/FolderUnits.cmake) includes
+# its files from a source in the build folder, and so does the root named from the build folder,
+# for a compile given its source's path that way.
 target_link_libraries(FakeHost PRIVATE dbghelp)
 file(RELATIVE_PATH SOURCE_FROM_BUILD ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-set(FAKE_GAME_DEBUG -g -gdwarf-4 -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
+set(FAKE_GAME_DEBUG -g1 -gdwarf-4 -ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
   -ffile-prefix-map=${CMAKE_BINARY_DIR}=. -ffile-prefix-map=${SOURCE_FROM_BUILD}=.)
 target_compile_options(FakeHost PRIVATE ${FAKE_GAME_DEBUG})
 target_compile_options(velkarn_sim_win PRIVATE ${FAKE_GAME_DEBUG})

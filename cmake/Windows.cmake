@@ -5,7 +5,11 @@ set(STATIC_RUNTIME -static -static-libgcc -static-libstdc++)
 include(cmake/TargetOptions.cmake)
 add_library(velkarn_win_optimize INTERFACE)
 target_compile_options(velkarn_win_optimize INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-O2>)
-require_target_options(velkarn_win_optimize)
+# The tests' own code unoptimised: optimising GoogleTest's expanded assertions took most of this
+# tree's build.
+add_library(velkarn_win_test_code INTERFACE)
+target_compile_options(velkarn_win_test_code INTERFACE -O0)
+require_target_options(velkarn_win_optimize velkarn_win_test_code)
 
 # The shipped DLL comes from a tree of its own, built by clang (cmake/Shipped.cmake) in clang/:
 # `tools/build.sh shipped`, or the preset `shipped`, which `tools/build.sh win` builds first. Its
@@ -63,25 +67,25 @@ target_link_libraries(velkarn_sim_win PRIVATE velkarn_win_optimize)
 # The plugin's logic in-process against the simulated game, with the system's own Windows calls.
 file(GLOB SIM_SUBSTITUTE_SOURCES CONFIGURE_DEPENDS sim/substitute/*.cpp)
 file(GLOB_RECURSE WINE_TEST_SOURCES CONFIGURE_DEPENDS tests/wine/*.cpp)
-# The tests' own code unoptimised, the code under test as it is built: optimising GoogleTest's
-# expanded assertions took most of this tree's build.
-set_source_files_properties(${WINE_TEST_SOURCES} PROPERTIES COMPILE_OPTIONS -O0)
-add_executable(velkarn_wine_tests ${WINE_TEST_SOURCES} ${PRODUCT_SOURCES}
+# The tests' own code, a folder at a time, with GoogleTest's headers precompiled: the code under
+# test does not include them.
+add_library(velkarn_wine_test_code OBJECT ${WINE_TEST_SOURCES})
+compile_by_folder(velkarn_wine_test_code ${WINE_TEST_SOURCES})
+target_include_directories(velkarn_wine_test_code PRIVATE ${CMAKE_SOURCE_DIR}
+  ${CMAKE_SOURCE_DIR}/tests/wine)
+target_compile_definitions(velkarn_wine_test_code PRIVATE ${GTEST_NOTIFICATION}
+  VK_VERSION_TEXT="${PROJECT_VERSION}" VK_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}u
+  VK_VERSION_MINOR=${PROJECT_VERSION_MINOR}u VK_VERSION_PATCH=${PROJECT_VERSION_PATCH}u)
+target_compile_options(velkarn_wine_test_code PRIVATE ${GTEST_NOTIFICATION_HEADER})
+target_precompile_headers(velkarn_wine_test_code PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+target_link_libraries(velkarn_wine_test_code PRIVATE velkarn_win_test_code gmock gtest)
+# The code under test as it is built.
+add_executable(velkarn_wine_tests $<TARGET_OBJECTS:velkarn_wine_test_code> ${PRODUCT_SOURCES}
   $<TARGET_OBJECTS:velkarn_sim_win> ${SIM_SUBSTITUTE_SOURCES})
-target_include_directories(velkarn_wine_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/wine)
-target_compile_definitions(velkarn_wine_tests PRIVATE ${GTEST_NOTIFICATION})
-target_compile_options(velkarn_wine_tests PRIVATE ${GTEST_NOTIFICATION_HEADER})
-# GoogleTest's headers precompiled for the tests' own code only: loaded into the code under test,
-# which does not include them, they would cost it more than they save.
-target_precompile_headers(velkarn_wine_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
-set_source_files_properties(${PRODUCT_SOURCES} ${SIM_SUBSTITUTE_SOURCES} PROPERTIES
-  SKIP_PRECOMPILE_HEADERS ON)
+target_include_directories(velkarn_wine_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(velkarn_wine_tests PRIVATE velkarn_win_optimize gmock gtest gtest_main version)
 target_link_options(velkarn_wine_tests PRIVATE ${STATIC_RUNTIME})
 add_dependencies(velkarn_wine_tests Velkarn)
-target_compile_definitions(velkarn_wine_tests PRIVATE VK_VERSION_TEXT="${PROJECT_VERSION}"
-  VK_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}u VK_VERSION_MINOR=${PROJECT_VERSION_MINOR}u
-  VK_VERSION_PATCH=${PROJECT_VERSION_PATCH}u)
 add_test(NAME wine-inprocess COMMAND ${WINE} velkarn_wine_tests.exe)
 set_tests_properties(wine-inprocess PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 

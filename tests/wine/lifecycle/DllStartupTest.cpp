@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BesideThisProgram.h"
 #include "LogFolderFixture.h"
 
 namespace {
@@ -146,13 +147,6 @@ class CountedDll {
   std::vector<Import> imports_;
   CountingThunk* thunks_ = nullptr;
 };
-
-std::string BesideThisProgram(const char* name) {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string result(path);
-  return result.substr(0, result.find_last_of("\\/") + 1) + name;
-}
 
 class DllStartup : public LogFolderTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -1,15 +1,9 @@
+#include "BesideThisProgram.h"
 #include "LogFolderFixture.h"
 
 namespace {
 
 using QueryFn = bool (*)(const ExtenderInterface*, PluginDescriptor*);
-
-std::string BesideThisProgram(const char* name) {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string result(path);
-  return result.substr(0, result.find_last_of("\\/") + 1) + name;
-}
 
 // The built Velkarn.dll, loaded as the script extender loads it.
 class ShippedDll : public LogFolderTest {
