@@ -79,9 +79,9 @@ target_compile_definitions(velkarn_wine_test_code PRIVATE ${GTEST_NOTIFICATION}
 target_compile_options(velkarn_wine_test_code PRIVATE ${GTEST_NOTIFICATION_HEADER})
 target_precompile_headers(velkarn_wine_test_code PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
 target_link_libraries(velkarn_wine_test_code PRIVATE velkarn_win_test_code gmock gtest)
-# The code under test as it is built.
+# The code under test as it is built; of the fake game's own, the watch on the mod list's page.
 add_executable(velkarn_wine_tests $<TARGET_OBJECTS:velkarn_wine_test_code> ${PRODUCT_SOURCES}
-  $<TARGET_OBJECTS:velkarn_sim_win> ${SIM_SUBSTITUTE_SOURCES})
+  $<TARGET_OBJECTS:velkarn_sim_win> ${SIM_SUBSTITUTE_SOURCES} sim/recording/ModListWatch.cpp)
 target_include_directories(velkarn_wine_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(velkarn_wine_tests PRIVATE velkarn_win_optimize gmock gtest gtest_main version)
 target_link_options(velkarn_wine_tests PRIVATE ${STATIC_RUNTIME})
